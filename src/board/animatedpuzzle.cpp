@@ -1,0 +1,33 @@
+// The board that the screen places, and the way arrow keys reach it.
+#include "animatedpuzzle.h"
+
+#include "board/renderpuzzle.h"
+
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace vardello {
+
+AnimatedPuzzle::AnimatedPuzzle(std::shared_ptr<Grid> grid, SharedImageMap images,
+                               QWidget* parent)
+    : QWidget(parent), _renderPuzzle(new RenderPuzzle(std::move(grid), std::move(images), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_renderPuzzle);
+}
+
+void AnimatedPuzzle::ShiftDirection(Direction direction) {
+    _renderPuzzle->ShiftDirection(direction);
+}
+
+QSize AnimatedPuzzle::sizeHint() const {
+    return _renderPuzzle->sizeHint();
+}
+
+QSize AnimatedPuzzle::minimumSizeHint() const {
+    return _renderPuzzle->minimumSizeHint();
+}
+
+} // namespace vardello

@@ -1,0 +1,256 @@
+// The playable board: painting, presses, arrow-key shifts and the two animations.
+#include "renderpuzzle.h"
+
+#include "board/boardgeometry.h"
+#include "board/easing.h"
+#include "model/debuglog.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace vardello {
+
+namespace {
+
+const QColor boardBackground = QColor::fromRgba(0xFF000000);
+const QColor slideArrowFill = QColor::fromRgba(0xFF000000);
+const QColor lineArrowFill = QColor::fromRgba(0xFF4CAF50);
+const QColor arrowOutline = QColor::fromRgba(0xFFFFFFFF);
+const QColor fixedMarkerFill(0, 0, 0, 64);
+const QColor fixedMarkerOutline = QColor::fromRgba(0xFF000000);
+
+// Bevel sides, light at the top and left and dark at the bottom and right, so pieces look raised.
+const std::array<QColor, 4> bevelColours = {
+    QColor(0, 0, 0, 89),  // top, opacity 0.35
+    QColor(0, 0, 0, 38),  // left, opacity 0.15
+    QColor(0, 0, 0, 217), // bottom, opacity 0.85
+    QColor(0, 0, 0, 166), // right, opacity 0.65
+};
+
+// The arrow points the way the piece would go: the slide if it can slide by itself, else the
+// line move a press on it would make.
+Direction arrowDirection(Direction slide, Direction line) {
+    for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+        if (slide == d || line == d) {
+            return d;
+        }
+    }
+    return Direction::None;
+}
+
+std::string formatNumber(double value) {
+    return QString::number(value, 'f', 1).toStdString();
+}
+
+} // namespace
+
+RenderPuzzle::RenderPuzzle(std::shared_ptr<Grid> grid_, SharedImageMap images_, QWidget* parent)
+    : QWidget(parent), grid(std::move(grid_)), images(std::move(images_)),
+      _animationController(moveDuration, easeOutCircCurve()),
+      _finalPieceAnimationController(finalPieceDuration, bounceOutCurve()) {
+    connect(&_animationController, &AnimationDriver::valueChanged, this,
+            qOverload<>(&QWidget::update));
+    subscription = grid->solvedChangeStream().listen([this] { solvedChangedHandler(); });
+    connect(&_finalPieceAnimationController, &AnimationDriver::valueChanged, this,
+            qOverload<>(&QWidget::update));
+    if (grid->isSolved()) {
+        // An unscrambled board shows its final tile from the first frame, without a bounce.
+        _finalPieceAnimationController.reset();
+        _finalPieceAnimationController.forwardFrom(1.0);
+    }
+}
+
+RenderPuzzle::~RenderPuzzle() {
+    subscription.cancel();
+    _animationController.disconnect(this);
+    _finalPieceAnimationController.disconnect(this);
+    _animationController.stop();
+    _finalPieceAnimationController.stop();
+}
+
+void RenderPuzzle::ShiftDirection(Direction direction) {
+    Piece* piece = grid->ShiftDirection(direction);
+    if (piece == nullptr) {
+        return;
+    }
+    startMove({piece}, direction);
+}
+
+void RenderPuzzle::startMove(std::vector<Piece*> pieces, Direction direction) {
+    movingDirection = direction;
+    movingPieces = std::move(pieces);
+    // A new move restarts the driver, so pieces of a move still gliding land in their cells.
+    _animationController.reset();
+    _animationController.forward();
+}
+
+void RenderPuzzle::solvedChangedHandler() {
+    // Runs once per piece moved, after the whole move: a line move that solves the grid restarts
+    // the bounce several times in one turn, and it runs once from 0.
+    _finalPieceAnimationController.reset();
+    if (grid->isSolved()) {
+        _finalPieceAnimationController.forward();
+    } else {
+        _finalPieceAnimationController.stop();
+    }
+    update();
+}
+
+void RenderPuzzle::mousePressEvent(QMouseEvent* event) {
+    // Touch and pen contacts reach a widget as synthesized left presses.
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    tapDown(event->position());
+}
+
+void RenderPuzzle::tapDown(QPointF position) {
+    debugLog("tap down at (" + formatNumber(position.x()) + ", " + formatNumber(position.y()) +
+             "), primary button\n");
+    const std::optional<Point> cell = cellAt(position, size(), grid->colCt(), grid->rowCt());
+    if (!cell) {
+        return; // a band beside the board: nothing to move, nothing to redraw
+    }
+    debugLog("(" + std::to_string(cell->x) + ", " + std::to_string(cell->y) + ")\n");
+    if (Piece* piece = grid->pieceAt(cell->x, cell->y)) {
+        const Direction direction = grid->DirectionPieceCanCascade(*piece);
+        if (std::optional<std::vector<Piece*>> moved = grid->Cascade(*piece)) {
+            startMove(std::move(*moved), direction);
+        }
+    }
+    update();
+}
+
+QSize RenderPuzzle::sizeHint() const {
+    const int side = static_cast<int>(intrinsicBoardSide);
+    return {side, side};
+}
+
+QSize RenderPuzzle::minimumSizeHint() const {
+    return {0, 0};
+}
+
+void RenderPuzzle::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    paintBoard(painter, size());
+}
+
+const QImage& RenderPuzzle::imageFor(int tileKey) const {
+    // The loader provides every key of the grid; a missing one is a programming error.
+    return images->at(tileKey);
+}
+
+void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
+    const int colCt = grid->colCt();
+    const int rowCt = grid->rowCt();
+    const double c = cellSizeFor(size, colCt, rowCt);
+    painter.save();
+    painter.translate(boardOrigin(size, colCt, rowCt));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRectF(0, 0, c * colCt, c * rowCt), boardBackground);
+    for (const auto& piece : grid->pieces()) {
+        paintPiece(painter, *piece, c);
+    }
+    if (grid->isSolved()) {
+        paintFinalTile(painter, c);
+    }
+    painter.restore();
+}
+
+void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece, double c) const {
+    const Point topLeft = piece.topLeft();
+    const QRectF rect = pieceRect(topLeft, piece.width(), piece.height(), c);
+
+    QPointF offset(0, 0);
+    const bool moving =
+        std::find(movingPieces.begin(), movingPieces.end(), &piece) != movingPieces.end();
+    if (moving && _animationController.status() != AnimationDriver::Status::Finished) {
+        // At t = 0 the piece stands one cell back, where it was before the move.
+        const double back = (moveProgress() - 1.0) * c;
+        offset = QPointF(movingDirection.dx * back, movingDirection.dy * back);
+    }
+    painter.save();
+    painter.translate(offset);
+
+    // Pictures are scaled into cells without anti-aliasing; a merged tile runs its pictures left
+    // to right or top to bottom.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPointF step = piece.width() >= 2 ? QPointF(c, 0) : QPointF(0, c);
+    const std::vector<int>& keys = piece.tileKeys();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const QImage& image = imageFor(keys[k]);
+        const QPointF corner = rect.topLeft() + step * static_cast<double>(k);
+        painter.drawImage(QRectF(corner, QSizeF(c, c)), image, QRectF(image.rect()));
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    drawPieceBorder(painter, rect, c);
+
+    if (!grid->isSolved()) {
+        const Direction slide = grid->DirectionPieceCanMove(piece);
+        const Direction line = grid->DirectionPieceCanCascade(piece);
+        const QPolygonF arrow =
+            arrowTriangle(arrowDirection(slide, line), piece.width(), piece.height());
+        if (!arrow.isEmpty()) {
+            // Black: slides by itself; green: moves only as part of a line move.
+            painter.save();
+            painter.scale(c, c);
+            painter.translate(topLeft.x + 0.5, topLeft.y + 0.5);
+            QPen outline(arrowOutline, 0.015);
+            outline.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(outline);
+            painter.setBrush(slide == line ? slideArrowFill : lineArrowFill);
+            painter.drawPolygon(arrow);
+            painter.restore();
+        }
+    }
+
+    if (!piece.isMovable()) {
+        painter.save();
+        painter.scale(c, c);
+        painter.translate(topLeft.x, topLeft.y);
+        painter.setPen(QPen(fixedMarkerOutline, 0.03));
+        painter.setBrush(fixedMarkerFill);
+        painter.drawEllipse(QRectF(0.375, 0.375, 0.25, 0.25));
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void RenderPuzzle::paintFinalTile(QPainter& painter, double c) const {
+    const Point blank = grid->blankCell();
+    const double side = c * finalTileScale();
+    if (!(side > 0.0)) {
+        return;
+    }
+    painter.save();
+    painter.translate(c * blank.x, c * blank.y);
+    // Grows out of the centre of the blank cell.
+    const QRectF destination(c / 2 - side / 2, c / 2 - side / 2, side, side);
+    const QImage& image = imageFor(grid->blankTileKey());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(destination, image, QRectF(image.rect()));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    drawPieceBorder(painter, destination, side);
+    painter.restore();
+}
+
+void RenderPuzzle::drawPieceBorder(QPainter& painter, QRectF rect, double size) {
+    const std::array<QPolygonF, 4> sides = bevelSides(rect, size);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        painter.setBrush(bevelColours[i]);
+        painter.drawConvexPolygon(sides[i]);
+    }
+    painter.restore();
+}
+
+} // namespace vardello

@@ -1,0 +1,74 @@
+// The playable board: draws the working grid with bevels, move arrows, fixed-tile markers and the
+// final tile of a solved board; turns presses and arrow keys into moves and animates them.
+#pragma once
+
+#include "board/animationdriver.h"
+#include "board/boardimages.h"
+#include "model/grid.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace vardello {
+
+class RenderPuzzle : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds moveDuration{100};
+    static constexpr std::chrono::milliseconds finalPieceDuration{800};
+
+    // The board shows this grid for its whole life; another grid needs another board.
+    RenderPuzzle(std::shared_ptr<Grid> grid, SharedImageMap images, QWidget* parent = nullptr);
+    ~RenderPuzzle() override;
+
+    // Slides the piece that can move one cell in the direction into the blank, if any, and
+    // animates it. The left arrow key passes Direction::Left.
+    void ShiftDirection(Direction direction);
+
+    // Draws the board centred in a box of the given size with its top-left corner at the
+    // painter's origin; the bands beside the board stay untouched.
+    void paintBoard(QPainter& painter, QSizeF size) const;
+
+    // Draws the bevel of a rectangle; size is the cell size that sets the bevel's width.
+    static void drawPieceBorder(QPainter& painter, QRectF rect, double size);
+
+    const Grid& shownGrid() const { return *grid; }
+    // The move progress t (0 to 1, eased) and the final tile's scale v (0 to 1, eased).
+    double moveProgress() const { return _animationController.easedValue(); }
+    double finalTileScale() const { return _finalPieceAnimationController.easedValue(); }
+    AnimationDriver& moveDriver() { return _animationController; }
+    AnimationDriver& finalPieceDriver() { return _finalPieceAnimationController; }
+    // The pieces and direction of the latest move; they keep their values until the next one.
+    const std::vector<Piece*>& lastMovedPieces() const { return movingPieces; }
+    Direction lastMoveDirection() const { return movingDirection; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void tapDown(QPointF position);
+    void startMove(std::vector<Piece*> pieces, Direction direction);
+    void solvedChangedHandler();
+    void paintPiece(QPainter& painter, const Piece& piece, double c) const;
+    void paintFinalTile(QPainter& painter, double c) const;
+    const QImage& imageFor(int tileKey) const;
+
+    std::shared_ptr<Grid> grid;
+    SharedImageMap images;
+    AnimationDriver _animationController;
+    AnimationDriver _finalPieceAnimationController;
+    Notifier::Subscription subscription;
+    std::vector<Piece*> movingPieces;
+    Direction movingDirection = Direction::None;
+};
+
+} // namespace vardello

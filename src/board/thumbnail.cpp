@@ -1,0 +1,78 @@
+// The goal thumbnail.
+#include "thumbnail.h"
+
+#include "board/boardgeometry.h"
+#include "model/debuglog.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <utility>
+
+namespace vardello {
+
+Thumbnail::Thumbnail(std::shared_ptr<const Grid> grid_, SharedImageMap images_, QWidget* parent)
+    : QWidget(parent), grid(std::move(grid_)), images(std::move(images_)) {
+    debugLog("createRenderObject(.) invoked @ " + nowTimestamp() + "\n");
+    // Presses go to whatever lies below: the goal is only to look at.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize Thumbnail::sizeHint() const {
+    const int side = static_cast<int>(intrinsicBoardSide);
+    return {side, side};
+}
+
+QSize Thumbnail::minimumSizeHint() const {
+    return {0, 0};
+}
+
+void Thumbnail::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    paintThumbnail(painter, size());
+}
+
+void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {
+    const int colCt = grid->colCt();
+    const int rowCt = grid->rowCt();
+    const TileKeyMatrix keys = grid->solutionTileKeyMatrix();
+    const double d = cellSizeFor(size, colCt, rowCt);
+    const Point blank = grid->blankCell();
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(QRectF(0, 0, d * colCt, d * rowCt), Qt::black);
+
+    // The blank's home cell stays black: the goal shows the picture without its final tile.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int row = 0; row < rowCt; ++row) {
+        for (int column = 0; column < colCt; ++column) {
+            if (Point{column, row} == blank) {
+                continue;
+            }
+            const int key = keys[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            const QImage& image = images->at(key);
+            painter.drawImage(QRectF(d * column, d * row, d, d), image, QRectF(image.rect()));
+        }
+    }
+
+    // Plain outlines, one per piece, so a merged tile reads as one; the stroke straddles the
+    // edge, half of it outside the picture at the border.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen outline(Qt::black, 0.075 * d);
+    outline.setJoinStyle(Qt::MiterJoin);
+    for (const auto& piece : grid->pieces()) {
+        painter.setPen(outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(pieceRect(piece->topLeft(), piece->width(), piece->height(), d));
+        if (!piece->isMovable()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawEllipse(QPointF(d * (piece->X() + 0.5), d * (piece->Y() + 0.5)),
+                                0.25 * d, 0.25 * d);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace vardello

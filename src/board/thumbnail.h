@@ -1,0 +1,37 @@
+// The goal thumbnail: the solved picture of the current level and design, drawn small, with piece
+// outlines, fixed-tile dots and the blank's home cell left black. Takes no input.
+#pragma once
+
+#include "board/boardimages.h"
+#include "model/grid.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QPainter;
+
+namespace vardello {
+
+class Thumbnail : public QWidget {
+    Q_OBJECT
+
+public:
+    // Writes one log line per thumbnail created.
+    Thumbnail(std::shared_ptr<const Grid> grid, SharedImageMap images, QWidget* parent = nullptr);
+
+    // Draws the goal from the painter's origin (not centred) at the cell size that fits the size.
+    void paintThumbnail(QPainter& painter, QSizeF size) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::shared_ptr<const Grid> grid;
+    SharedImageMap images;
+};
+
+} // namespace vardello

@@ -1,0 +1,49 @@
+// The read-only files shipped with the program, looked up by asset name.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace vardello {
+
+// The outcome of one read: the bytes, or why there are none.
+struct AssetRead {
+    bool ok = false;
+    QByteArray bytes;
+    QString error;
+};
+
+class AssetBundle {
+public:
+    virtual ~AssetBundle() = default;
+    // Reads an asset by its name, e.g. "assets/images/design-quilt-4x4/7.png". Thread-safe.
+    virtual AssetRead read(const QString& assetName) const = 0;
+};
+
+// The pictures compiled into the program (":/" + name).
+class ResourceAssetBundle final : public AssetBundle {
+public:
+    ResourceAssetBundle();
+    AssetRead read(const QString& assetName) const override;
+};
+
+// Files below a folder on disk (root + "/" + name); lets a test point the loader at a folder with
+// a missing or broken picture.
+class FolderAssetBundle final : public AssetBundle {
+public:
+    explicit FolderAssetBundle(QString root);
+    AssetRead read(const QString& assetName) const override;
+
+private:
+    QString _root;
+};
+
+// The bundle the game reads its pictures from: the compiled-in resources.
+std::shared_ptr<const AssetBundle> defaultAssetBundle();
+
+// "assets/images/" + folder + "/" + key + ".png", the key in decimal.
+QString tileAssetName(const QString& folder, int key);
+
+} // namespace vardello

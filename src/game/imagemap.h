@@ -1,0 +1,16 @@
+// The decoded tile pictures of one game, one per tile key.
+#pragma once
+
+#include <QImage>
+
+#include <map>
+#include <memory>
+
+namespace vardello {
+
+// Ordered by tile key. A map is never changed after the load that built it, so the board and the
+// goal picture can share it while they draw.
+using ImageMap = std::map<int, QImage>;
+using SharedImageMap = std::shared_ptr<const ImageMap>;
+
+} // namespace vardello

@@ -1,0 +1,42 @@
+// One tile of the board: a unit tile, a horizontal or vertical merged tile, or a fixed tile.
+#pragma once
+
+#include "point.h"
+
+#include <vector>
+
+namespace vardello {
+
+class Piece {
+public:
+    // Copies the key list: a piece owns its keys (left to right, or top to bottom).
+    Piece(Point topLeft, int width, int height, std::vector<int> tileKeys, bool isMovable);
+
+    bool isMovable() const { return _isMovable; }
+    Point topLeft() const { return _topLeft; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    const std::vector<int>& tileKeys() const { return _tileKeys; }
+
+    int LeftX() const { return _topLeft.x; }
+    int TopY() const { return _topLeft.y; }
+    void setLeftX(int column) { _topLeft = Point{column, _topLeft.y}; }
+    void setTopY(int row) { _topLeft = Point{_topLeft.x, row}; }
+
+    // The column of a piece one column wide; throws std::logic_error for a wider piece.
+    int X() const;
+    // The row of a piece one row high; throws std::logic_error for a taller piece.
+    int Y() const;
+
+    int TileKeyCount() const { return static_cast<int>(_tileKeys.size()); }
+    int TileKey(int index) const { return _tileKeys.at(static_cast<std::size_t>(index)); }
+
+private:
+    bool _isMovable;
+    Point _topLeft;
+    int _width;
+    int _height;
+    std::vector<int> _tileKeys;
+};
+
+} // namespace vardello

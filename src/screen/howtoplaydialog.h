@@ -1,0 +1,91 @@
+// The modal how-to-play dialog: six help pages in a pager, over a shade that blocks the screen.
+#pragma once
+
+#include "screen/dimensions.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QVariantAnimation;
+class QGraphicsOpacityEffect;
+class QKeyEvent;
+
+namespace vardello {
+
+class Pager;
+
+class HowToPlayDialog : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int fadeMs = 200;
+    static constexpr int pageCount = 6;
+
+    // Covers the window with a new dialog on its first page, fades it in and gives it the
+    // keyboard focus; returns at once. The dialog deletes itself once closed.
+    static HowToPlayDialog* open(QWidget* window);
+
+    Pager* pager() const { return _pager; }
+    // The dialog's focus holder: the panel, which hears the keys while the dialog is open.
+    QWidget* panel() const { return _panel; }
+    QPushButton* okButton() const { return _ok; }
+    // The geometry the dialog was last laid out with, taken from its own area.
+    const Dimensions& dimensions() const { return _dimensions; }
+
+    bool isClosed() const { return _closed; }
+    // The first request fades the dialog out; every later one does nothing.
+    void requestClose();
+
+    // Jumps a running fade to its end, so tests need not wait for it.
+    void finishFade();
+
+signals:
+    // Emitted once, when the dialog has faded out, just before it deletes itself.
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    explicit HowToPlayDialog(QWidget* window);
+
+    void buildPages();
+    void applyDimensions();
+    void handleKey(const QKeyEvent* event);
+    void fadeTo(double opacity);
+    void keepFocusInside(QWidget* now);
+
+    QWidget* _window;
+    Dimensions _dimensions;
+    bool _closed = false;
+
+    QWidget* _panel;
+    QBoxLayout* _panelLayout;
+    Pager* _pager;
+    QPushButton* _ok;
+
+    // The parts of the pages whose sizes follow the dialog's geometry.
+    std::vector<QWidget*> _pages;
+    std::vector<QBoxLayout*> _indented;
+    std::vector<QLabel*> _listLabels;
+
+    QGraphicsOpacityEffect* _opacity;
+    QVariantAnimation* _fade;
+};
+
+} // namespace vardello

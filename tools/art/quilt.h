@@ -1,0 +1,40 @@
+// A design as one whole picture, and its cutting into tile pictures, one per tile key.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace vardello {
+
+struct Design {
+    std::string folder;
+    int cols = 0;
+    int rows = 0;
+    // Tile keys of the solved board, row by row from the top; the last cell is the blank's home.
+    std::vector<int> goal;
+    // Paints the whole solved picture, cols × patchSize wide and rows × patchSize high.
+    void (*paint)(QPainter& painter) = nullptr;
+
+    int keyAt(int col, int row) const;
+    int keyCount() const;
+};
+
+// The whole solved picture of design, blank cell included.
+QImage drawWhole(const Design& design);
+
+// Cuts the whole picture into one picture per key (index key - 1). Throws std::runtime_error
+// when the design breaks a rule of the game: two cells with one key that differ, two keys that
+// are identical, or two keys that a player could not tell apart on the small goal picture.
+std::vector<QImage> cutPatches(const Design& design, const QImage& whole);
+
+// Scales without smoothing, the way the board and the goal picture show tiles.
+QImage scaledBlocky(const QImage& image, int width, int height);
+
+// Writes image as PNG at path, creating folders; throws std::runtime_error on failure.
+void writePng(const QImage& image, const QString& path);
+
+} // namespace vardello
