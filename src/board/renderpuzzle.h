@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/animationdriver.h"
-#include "board/boardimages.h"
+#include "game/imagemap.h"
 #include "model/grid.h"
 
 #include <QWidget>

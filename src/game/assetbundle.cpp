@@ -5,16 +5,12 @@
 #include <QFile>
 #include <QResource>
 
-namespace {
-
-// Q_INIT_RESOURCE declares the initializer where it is used, so it has to sit outside the
-// vardello namespace. The call is what makes the linker take the resource objects out of
+// Q_INIT_RESOURCE declares the initializer in the namespace it is used in, so this sits in the
+// global one. The call is what makes the linker take the resource objects out of
 // libvardello_game.a into any executable that links the game library.
-void registerCompiledAssets() {
+static void registerCompiledAssets() {
     Q_INIT_RESOURCE(assets);
 }
-
-} // namespace
 
 namespace vardello {
 
@@ -28,7 +24,7 @@ ResourceAssetBundle::ResourceAssetBundle() {
 
 AssetRead ResourceAssetBundle::read(const QString& assetName) const {
     const QResource resource(QStringLiteral(":/") + assetName);
-    if (!resource.isValid() || resource.isDir()) {
+    if (!resource.isValid() || resource.data() == nullptr) { // missing, or a folder
         return {false, {}, QStringLiteral("No such asset in the program's resources")};
     }
     if (resource.compressionAlgorithm() != QResource::NoCompression) {

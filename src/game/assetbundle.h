@@ -16,7 +16,7 @@ struct AssetRead {
 };
 
 class AssetBundle {
-public:
+  public:
     virtual ~AssetBundle() = default;
     // Reads an asset by its name, e.g. "assets/images/design-quilt-4x4/7.png". Thread-safe.
     virtual AssetRead read(const QString& assetName) const = 0;
@@ -24,7 +24,7 @@ public:
 
 // The pictures compiled into the program (":/" + name).
 class ResourceAssetBundle final : public AssetBundle {
-public:
+  public:
     ResourceAssetBundle();
     AssetRead read(const QString& assetName) const override;
 };
@@ -32,11 +32,11 @@ public:
 // Files below a folder on disk (root + "/" + name); lets a test point the loader at a folder with
 // a missing or broken picture.
 class FolderAssetBundle final : public AssetBundle {
-public:
+  public:
     explicit FolderAssetBundle(QString root);
     AssetRead read(const QString& assetName) const override;
 
-private:
+  private:
     QString _root;
 };
 

@@ -79,7 +79,7 @@ struct Gate {
 // Receives the continuations of one load. A child of the caller's context, so it lives in the
 // context's thread and dies with it.
 class Receiver final : public QObject {
-public:
+  public:
     Receiver(QObject* context, std::shared_ptr<Gate> gate)
         : QObject(context), _gate(std::move(gate)) {
         _gate->receiver = this;
@@ -91,7 +91,7 @@ public:
     Receiver(const Receiver&) = delete;
     Receiver& operator=(const Receiver&) = delete;
 
-private:
+  private:
     std::shared_ptr<Gate> _gate;
 };
 
@@ -201,13 +201,12 @@ void startNext(const std::shared_ptr<Load>& load) {
 
     // One hop to a pool thread and one back per picture: the picture is read and decoded in one
     // go there, the step times are taken where the steps happen.
-    QThreadPool::globalInstance()->start(
-        [load, bundle = load->bundle, assetName = load->assetName] {
-            Picture picture = readAndDecode(*bundle, assetName);
-            post(load->gate, [load, picture = std::move(picture)]() mutable {
-                landed(load, std::move(picture));
-            });
-        });
+    QThreadPool::globalInstance()->start([load, bundle = load->bundle,
+                                          assetName = load->assetName] {
+        Picture picture = readAndDecode(*bundle, assetName);
+        post(load->gate,
+             [load, picture = std::move(picture)]() mutable { landed(load, std::move(picture)); });
+    });
 }
 
 } // namespace

@@ -191,6 +191,51 @@ void page6(const PageColumn& body) {
     line(body, "Enjoy!!");
 }
 
+// How tall a page's column is at a width, measured from its labels: after a font change the
+// layouts' own answers lag behind until the event loop has run.
+int columnHeight(const QLayout* layout, int width) {
+    const QMargins margins = layout->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    const bool isRow = qobject_cast<const QHBoxLayout*>(layout) != nullptr;
+    const auto isFixedWidth = [](const QWidget* widget) {
+        return widget->minimumWidth() == widget->maximumWidth();
+    };
+    // In a numbered row the number's box keeps its width and the text takes the rest.
+    int fixedWidths = 0;
+    for (int i = 0; isRow && i < layout->count(); ++i) {
+        const QWidget* widget = layout->itemAt(i)->widget();
+        if (widget != nullptr && isFixedWidth(widget)) {
+            fixedWidths += widget->minimumWidth();
+        }
+    }
+    int height = 0;
+    int members = 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        const QWidget* widget = layout->itemAt(i)->widget();
+        if (widget == nullptr) {
+            continue; // the stretch under the column takes whatever is left
+        }
+        int itemWidth = inner;
+        if (isRow) {
+            itemWidth = isFixedWidth(widget) ? widget->minimumWidth() : inner - fixedWidths;
+        }
+        int itemHeight = 0;
+        if (widget->layout() != nullptr) {
+            itemHeight = columnHeight(widget->layout(), itemWidth);
+        } else if (widget->hasHeightForWidth()) {
+            itemHeight = widget->heightForWidth(itemWidth);
+        } else {
+            itemHeight = widget->sizeHint().height();
+        }
+        height = isRow ? std::max(height, itemHeight) : height + itemHeight;
+        ++members;
+    }
+    if (!isRow && members > 1) {
+        height += layout->spacing() * (members - 1);
+    }
+    return height + margins.top() + margins.bottom();
+}
+
 struct PageContent {
     const char* name;
     void (*body)(const PageColumn&);
@@ -292,23 +337,55 @@ void HowToPlayDialog::buildPages() {
 void HowToPlayDialog::applyDimensions() {
     const Dimensions& d = _dimensions;
     const int margin = pixels(d.space1);
-    _panel->setGeometry(rect().adjusted(margin, margin, -margin, -margin));
+    const QRect panel = rect().adjusted(margin, margin, -margin, -margin);
+    _panel->setGeometry(panel);
     const int padding = pixels(d.space2);
     _panelLayout->setContentsMargins(padding, padding, padding, padding);
     _panelLayout->setSpacing(padding);
     applyCompactStyle(_ok, d.h2);
 
-    const QFont pageFont = textFont(_pager->font(), d.dialogFontSize);
+    // The pages' size, worked out here rather than read back: the layouts only place the
+    // pager on the next turn of the event loop.
+    const int pagerWidth = std::max(0, panel.width() - 2 * padding);
+    const int pagerHeight =
+        std::max(0, panel.height() - 3 * padding - _ok->sizeHint().height());
+    const int pageWidth = static_cast<int>(std::floor(Pager::viewportFraction * pagerWidth));
+
+    applyPageSizes(d.dialogFontSize);
+    if (pagesFit(pageWidth, pagerHeight)) {
+        return;
+    }
+    // A page must not cut its text off, and it cannot scroll. In a window too flat for the
+    // longest page (a wide landscape, or the smallest windows), all six pages step down
+    // together to the largest whole pixel size at which every one of them fits.
+    for (int size = pixels(d.dialogFontSize) - 1; size >= 1; --size) {
+        applyPageSizes(size);
+        if (pagesFit(pageWidth, pagerHeight)) {
+            return;
+        }
+    }
+}
+
+void HowToPlayDialog::applyPageSizes(double textSize) {
+    // The indent is one text size and a list's number box 1.25 of it, so both shrink with it.
+    const QFont pageFont = textFont(_pager->font(), textSize);
+    const int padding = pixels(_dimensions.space2);
     for (QWidget* page : _pages) {
         page->setFont(pageFont);
         page->layout()->setContentsMargins(padding, padding, padding, padding);
     }
     for (QBoxLayout* column : _indented) {
-        column->setContentsMargins(pixels(d.dialogFontSize), 0, 0, 0);
+        column->setContentsMargins(pixels(textSize), 0, 0, 0);
     }
     for (QLabel* label : _listLabels) {
-        label->setFixedWidth(pixels(1.25 * d.dialogFontSize));
+        label->setFixedWidth(pixels(1.25 * textSize));
     }
+}
+
+bool HowToPlayDialog::pagesFit(int pageWidth, int pageHeight) const {
+    return std::all_of(_pages.begin(), _pages.end(), [=](const QWidget* page) {
+        return columnHeight(page->layout(), pageWidth) <= pageHeight;
+    });
 }
 
 void HowToPlayDialog::requestClose() {

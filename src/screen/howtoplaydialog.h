@@ -8,6 +8,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QVariantAnimation;
@@ -66,6 +67,8 @@ private:
 
     void buildPages();
     void applyDimensions();
+    void applyPageSizes(double textSize);
+    bool pagesFit(int pageWidth, int pageHeight) const;
     void handleKey(const QKeyEvent* event);
     void fadeTo(double opacity);
     void keepFocusInside(QWidget* now);

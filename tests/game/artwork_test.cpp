@@ -20,7 +20,8 @@ struct Design {
 
 std::vector<Design> allDesigns() {
     std::vector<Design> designs;
-    for (const auto& [name, folder] : makeDesignFolders().entries()) {
+    const DesignFolders folders = makeDesignFolders();
+    for (const auto& [name, folder] : folders.entries()) {
         designs.push_back({name, folder});
     }
     return designs;
@@ -28,7 +29,8 @@ std::vector<Design> allDesigns() {
 
 // The tile keys a game of this design asks for: those of the first level that offers it.
 std::vector<int> keysOf(const std::string& design) {
-    for (const auto& [level, designs] : makeWireframes().entries()) {
+    const Wireframes wireframes = makeWireframes();
+    for (const auto& [level, designs] : wireframes.entries()) {
         if (designs.contains(design)) {
             return designs.at(design)()->uniqueTilePatternKeys();
         }
@@ -44,8 +46,7 @@ TEST_P(Artwork, EveryKeyLoadsAtItsStoredSizeAndNoTwoKeysLookAlike) {
     ASSERT_FALSE(keys.empty());
     std::map<int, QSize> storedSizes;
     for (int key : keys) {
-        const QString source =
-            QStringLiteral(VARDELLO_SOURCE_DIR "/") + tileAssetName(folder, key);
+        const QString source = QStringLiteral(VARDELLO_SOURCE_DIR "/") + tileAssetName(folder, key);
         if (!QFileInfo::exists(source)) {
             GTEST_SKIP() << "artwork not drawn yet: " << source.toStdString();
         }
@@ -69,8 +70,8 @@ TEST_P(Artwork, EveryKeyLoadsAtItsStoredSizeAndNoTwoKeysLookAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, Artwork, ::testing::ValuesIn(allDesigns()),
-                         [](const ::testing::TestParamInfo<Design>& info) {
-                             std::string name = info.param.folder;
+                         [](const ::testing::TestParamInfo<Design>& test) {
+                             std::string name = test.param.folder;
                              for (char& c : name) {
                                  if (c == '-') {
                                      c = '_';

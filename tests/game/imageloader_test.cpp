@@ -36,11 +36,12 @@ QStringList linesOf(const std::string& text) {
 
 long long parseMicroseconds(const QString& text) {
     const bool negative = text.startsWith(QLatin1Char('-'));
-    const QStringList parts = text.mid(negative ? 1 : 0).split(QRegularExpression(QStringLiteral("[:.]")));
-    const long long magnitude = ((parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 +
-                                 parts[2].toLongLong()) *
-                                    1000000 +
-                                parts[3].toLongLong();
+    const QStringList parts =
+        text.mid(negative ? 1 : 0).split(QRegularExpression(QStringLiteral("[:.]")));
+    const long long magnitude =
+        ((parts[0].toLongLong() * 60 + parts[1].toLongLong()) * 60 + parts[2].toLongLong()) *
+            1000000 +
+        parts[3].toLongLong();
     return negative ? -magnitude : magnitude;
 }
 
@@ -81,8 +82,8 @@ TEST(ImageLoader, StartDesignLogsSixLinesPerPictureThenTheSummary) {
             QStringLiteral("  reading asset bytes @ ") + stamp,
             QStringLiteral("  creating image decoder @ ") + stamp,
             QStringLiteral("  decoding first frame @ ") + stamp,
-            QStringLiteral("  finished loading image @ ") + stamp + QStringLiteral(", total time = ") +
-                duration,
+            QStringLiteral("  finished loading image @ ") + stamp +
+                QStringLiteral(", total time = ") + duration,
         };
         for (int i = 0; i < 6; ++i) {
             const QString& line = lines[(key - 1) * 6 + i];
@@ -169,7 +170,7 @@ TEST(ImageLoader, BadPictureStopsTheLoadWithoutLogOrMap) {
 
 // Holds every read until the test lets it go, so a context can die while a picture is read.
 class HeldBundle final : public AssetBundle {
-public:
+  public:
     explicit HeldBundle(std::shared_ptr<const AssetBundle> inner) : _inner(std::move(inner)) {}
     AssetRead read(const QString& assetName) const override {
         _entered = true;
@@ -179,7 +180,7 @@ public:
     bool entered() const { return _entered; }
     void release() const { _release.release(1000); }
 
-private:
+  private:
     std::shared_ptr<const AssetBundle> _inner;
     mutable std::atomic<bool> _entered = false;
     mutable std::counting_semaphore<> _release{0};
@@ -190,14 +191,13 @@ TEST(ImageLoader, DestroyedContextGetsNothingAndTheLoadIsFreed) {
     for (const bool duringRead : {false, true}) {
         SCOPED_TRACE(duringRead ? "context destroyed while a picture is read"
                                 : "context destroyed before the first picture");
-        auto bundle =
-            std::make_shared<HeldBundle>(std::make_shared<MemoryBundle>(folder, 6));
+        auto bundle = std::make_shared<HeldBundle>(std::make_shared<MemoryBundle>(folder, 6));
         int deliveries = 0;
         testing::StdoutCapture capture;
         auto* context = new QObject;
         loadImages(
-            bundle, folder, {1, 2, 3, 4, 5, 6}, context,
-            [&](SharedImageMap) { ++deliveries; }, [&](const ImageLoadError&) { ++deliveries; });
+            bundle, folder, {1, 2, 3, 4, 5, 6}, context, [&](SharedImageMap) { ++deliveries; },
+            [&](const ImageLoadError&) { ++deliveries; });
         if (duringRead) {
             ASSERT_TRUE(spinUntil([&] { return bundle->entered(); }));
         }

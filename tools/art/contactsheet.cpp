@@ -108,9 +108,9 @@ void writeContactSheets(const QString& assetsDir, const QString& outDir) {
     for (const Design& design : allDesigns()) {
         const std::vector<QImage> patches = readPatches(assetsDir, design);
         const QString name = QString::fromStdString(design.folder);
-        save(sheet({assemble(design, patches, 128, true), assemble(design, patches, 128, false)},
-                   2),
-             outDir, name + QStringLiteral(".png"));
+        save(
+            sheet({assemble(design, patches, 128, true), assemble(design, patches, 128, false)}, 2),
+            outDir, name + QStringLiteral(".png"));
         goals.push_back(assemble(design, patches, 64, true));
         goalsSmall.push_back(assemble(design, patches, 40, true));
     }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr qreal S = patchSide;
 
-QRectF cellRect(int col, int row) { return QRectF(col * S, row * S, S, S); }
+QRectF cellRect(int col, int row) {
+    return QRectF(col * S, row * S, S, S);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Practice boards: snowball patches (corners clipped by cream triangles, which meet as diamonds
@@ -61,7 +63,7 @@ void paintPractice3x4(QPainter& painter) {
     // A rainbow read row by row, so neighbours in the solved picture are neighbouring hues.
     static constexpr std::array<QRgb, 12> colours = {0xe63946, 0xf77f00, 0xf2b92e, 0x8cbf3f,
                                                      0x2a9d4b, 0x16a39a, 0x35b6e8, 0x3a6ee8,
-                                                     0x5e4ae3, 0x9d4edd, 0xd63aaf, 0xf2708f};
+                                                     0x4634c0, 0x9d4edd, 0xd63aaf, 0xf2708f};
     paintPractice(painter, 4, 3, colours);
 }
 
@@ -119,8 +121,8 @@ void paintRing3x4(QPainter& painter) {
     };
     auto field = [&](qreal inset) {
         QPainterPath path;
-        path.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset),
-                            arcCentre - inset, arcCentre - inset);
+        path.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset), arcCentre - inset,
+                            arcCentre - inset);
         return path;
     };
 
@@ -148,8 +150,7 @@ void paintRing3x4(QPainter& painter) {
 // 4×4 quilt: a sawtooth star. Eight star points in orange and red around a four-patch centre of
 // economy squares; the corners carry quarter rings.
 
-void paintEconomy(QPainter& painter, const QRectF& c, const QColor& ground,
-                  const QColor& diamond) {
+void paintEconomy(QPainter& painter, const QRectF& c, const QColor& ground, const QColor& diamond) {
     constexpr qreal inset = 36;
     fillRect(painter, c, ground);
     const QPointF m = c.center();
@@ -232,10 +233,8 @@ void paintBullseye4x4(QPainter& painter) {
     }
 
     // Corner arrowheads aim along the diagonals at the target.
-    const std::array<std::pair<QPointF, QPointF>, 4> corners = {{{{0, 0}, {1, 1}},
-                                                                 {{w, 0}, {-1, 1}},
-                                                                 {{w, w}, {-1, -1}},
-                                                                 {{0, w}, {1, -1}}}};
+    const std::array<std::pair<QPointF, QPointF>, 4> corners = {
+        {{{0, 0}, {1, 1}}, {{w, 0}, {-1, 1}}, {{w, w}, {-1, -1}}, {{0, w}, {1, -1}}}};
     for (const auto& [origin, toward] : corners) {
         auto at = [&](qreal x, qreal y) {
             return QPointF(origin.x() + toward.x() * x, origin.y() + toward.y() * y);
@@ -249,12 +248,14 @@ void paintBullseye4x4(QPainter& painter) {
 // the other. A diagonal stripe looks the same after a half turn, so the red corners (key 1) and
 // the gold corners (key 4) repeat exactly as the goal asks.
 
-// One cell's share of a band along the cell's main diagonal (or, mirrored, its other diagonal),
-// with the tips that spill over the cell's off-diagonal corners into the neighbours. Drawn per
-// cell in cell coordinates so that equal cells come out pixel for pixel equal.
+// Offset of a diagonal band's edges from its centre line, measured along an axis.
+constexpr qreal diagonalBand = 88;
+
+// One cell's share of a band along the cell's main diagonal (or, mirrored, its other diagonal).
+// Drawn per cell in cell coordinates so that equal cells come out pixel for pixel equal.
 void paintDiagonalCell(QPainter& painter, int col, int row, bool antiDiagonal,
                        const QColor& colour) {
-    constexpr qreal k = 88; // offset of the band's edges from the diagonal, along an axis
+    constexpr qreal k = diagonalBand;
     const QRectF c = cellRect(col, row);
     QTransform toCell;
     toCell.translate(c.left(), c.top());
@@ -266,9 +267,11 @@ void paintDiagonalCell(QPainter& painter, int col, int row, bool antiDiagonal,
     fillPath(painter, toCell.map(band), colour);
 }
 
+// The two tips of a band that cut across the corners of the off-diagonal cells where it passes
+// from one cell to the next.
 void paintDiagonalSpill(QPainter& painter, QPointF corner, bool antiDiagonal,
                         const QColor& colour) {
-    constexpr qreal k = 88;
+    constexpr qreal k = diagonalBand;
     const qreal x = corner.x(), y = corner.y();
     if (antiDiagonal) {
         fillPolygon(painter, {{x - k, y}, {x, y}, {x, y - k}}, colour);
@@ -341,9 +344,9 @@ void paintBullseye5x5(QPainter& painter) {
 
     fillRect(painter, QRectF(0, 0, w, w), sand);
     fillRect(painter, QRectF(S, S, 3 * S, 3 * S), foam);
-    const std::array rings = {std::pair{368.0, navy},  std::pair{312.0, cream},
-                              std::pair{256.0, teal},  std::pair{200.0, cream},
-                              std::pair{144.0, navy},  std::pair{88.0, coral},
+    const std::array rings = {std::pair{368.0, navy}, std::pair{312.0, cream},
+                              std::pair{256.0, teal}, std::pair{200.0, cream},
+                              std::pair{144.0, navy}, std::pair{88.0, coral},
                               std::pair{36.0, cream}};
     for (const auto& [radius, colour] : rings) {
         fillDisc(painter, centre, radius, colour);
@@ -525,11 +528,20 @@ const std::vector<Design>& allDesigns() {
         {"design-ring-2x3", 3, 2, keysOneTo(6), paintRing2x3},
         {"design-ring-3x4", 4, 3, {1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9}, paintRing3x4},
         {"design-practice-3x4", 4, 3, keysOneTo(12), paintPractice3x4},
-        {"design-quilt-4x4", 4, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 7, 6, 10, 11, 12, 13, 14},
+        {"design-quilt-4x4",
+         4,
+         4,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 7, 6, 10, 11, 12, 13, 14},
          paintStar4x4},
-        {"design-bullseye-4x4", 4, 4, {1, 2, 2, 3, 4, 5, 6, 7, 4, 8, 9, 7, 10, 11, 11, 12},
+        {"design-bullseye-4x4",
+         4,
+         4,
+         {1, 2, 2, 3, 4, 5, 6, 7, 4, 8, 9, 7, 10, 11, 11, 12},
          paintBullseye4x4},
-        {"design-plussign-4x4", 4, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 4, 13, 14, 1},
+        {"design-plussign-4x4",
+         4,
+         4,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 4, 13, 14, 1},
          paintPlusSign4x4},
         {"design-bullseye-5x5",
          5,

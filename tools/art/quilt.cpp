@@ -19,7 +19,7 @@ namespace {
 constexpr int thumbnailCell = 40;
 // Share of thumbnail pixels that must visibly differ between two keys; below it two keys read
 // as the same tile at a glance.
-constexpr double minVisibleDifference = 0.06;
+constexpr double minVisibleDifference = 0.10;
 // Per-channel difference that an eye notices on a small flat patch.
 constexpr int visibleChannelStep = 48;
 
@@ -49,7 +49,9 @@ int Design::keyAt(int col, int row) const {
     return goal.at(static_cast<std::size_t>(row * cols + col));
 }
 
-int Design::keyCount() const { return *std::max_element(goal.begin(), goal.end()); }
+int Design::keyCount() const {
+    return *std::max_element(goal.begin(), goal.end());
+}
 
 QImage drawWhole(const Design& design) {
     QImage whole(design.cols * patchSize, design.rows * patchSize, QImage::Format_RGB32);
@@ -71,8 +73,7 @@ std::vector<QImage> cutPatches(const Design& design, const QImage& whole) {
     for (int row = 0; row < design.rows; ++row) {
         for (int col = 0; col < design.cols; ++col) {
             const int key = design.keyAt(col, row);
-            const QImage cell =
-                whole.copy(col * patchSize, row * patchSize, patchSize, patchSize);
+            const QImage cell = whole.copy(col * patchSize, row * patchSize, patchSize, patchSize);
             QImage& patch = patches.at(static_cast<std::size_t>(key - 1));
             if (patch.isNull()) {
                 patch = cell;

@@ -8,7 +8,9 @@
 
 namespace vardello {
 
-QColor rgb(QRgb value) { return QColor::fromRgb(value | 0xff000000u); }
+QColor rgb(QRgb value) {
+    return QColor::fromRgb(value | 0xff000000u);
+}
 
 void fillRect(QPainter& painter, const QRectF& rect, const QColor& colour) {
     painter.fillRect(rect, colour);
@@ -54,10 +56,10 @@ QPainterPath polygonPath(std::initializer_list<QPointF> corners) {
 
 QList<QPainterPath> boldLetterPaths(const QString& text, qreal pixelSize, bool condensed,
                                     qreal tracking) {
-    const QString file = condensed
-                             ? QStringLiteral("/usr/share/fonts/truetype/dejavu/"
-                                              "DejaVuSansCondensed-Bold.ttf")
-                             : QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    const QString file =
+        condensed ? QStringLiteral("/usr/share/fonts/truetype/dejavu/"
+                                   "DejaVuSansCondensed-Bold.ttf")
+                  : QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     const QRawFont font(file, pixelSize, QFont::PreferNoHinting);
     if (!font.isValid()) {
         throw std::runtime_error("cannot read font " + file.toStdString() +
@@ -82,8 +84,8 @@ QPainterPath boldTextPath(const QString& text, qreal pixelSize, bool condensed) 
     return path;
 }
 
-void fillWithRim(QPainter& painter, const QPainterPath& path, const QColor& fill,
-                 const QColor& rim, qreal rimWidth) {
+void fillWithRim(QPainter& painter, const QPainterPath& path, const QColor& fill, const QColor& rim,
+                 qreal rimWidth) {
     painter.save();
     painter.setPen(QPen(rim, 2 * rimWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);

@@ -39,7 +39,7 @@ QList<QPainterPath> boldLetterPaths(const QString& text, qreal pixelSize, bool c
 QPainterPath boldTextPath(const QString& text, qreal pixelSize, bool condensed = false);
 
 // Fills path with fill after stroking it with a rim of the given width, so the rim sits outside.
-void fillWithRim(QPainter& painter, const QPainterPath& path, const QColor& fill,
-                 const QColor& rim, qreal rimWidth);
+void fillWithRim(QPainter& painter, const QPainterPath& path, const QColor& fill, const QColor& rim,
+                 qreal rimWidth);
 
 } // namespace vardello

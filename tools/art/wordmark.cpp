@@ -42,8 +42,8 @@ QImage drawTitle() {
     }
     const QRectF box = whole.boundingRect();
     const qreal room = width - 2 * margin - 2 * rim - shadow;
-    const qreal scale = std::min(room / box.width(), (height - 2 * margin - 2 * rim - shadow) /
-                                                         box.height());
+    const qreal scale =
+        std::min(room / box.width(), (height - 2 * margin - 2 * rim - shadow) / box.height());
     QTransform place;
     place.translate((width - shadow) / 2.0, (height - shadow) / 2.0);
     place.scale(scale, scale);
@@ -62,7 +62,8 @@ QImage drawTitle() {
         const QRectF b = glyph.boundingRect();
         const TwoTone& tone = letters.at(static_cast<std::size_t>(i));
         fillPath(painter, glyph, rgb(tone.dark));
-        fillPath(painter, glyph.intersected(polygonPath({b.topLeft(), b.topRight(), b.bottomLeft()})),
+        fillPath(painter,
+                 glyph.intersected(polygonPath({b.topLeft(), b.topRight(), b.bottomLeft()})),
                  rgb(tone.light));
     }
     painter.end();
@@ -92,9 +93,9 @@ QImage drawIcon() {
 
     // The cells sit in a rounded window, so the outer cell corners follow the frame's curve.
     QPainterPath window;
-    window.addRoundedRect(QRectF(margin + gap, margin + gap, side - 2 * (margin + gap),
-                                 side - 2 * (margin + gap)),
-                          radius - gap, radius - gap);
+    window.addRoundedRect(
+        QRectF(margin + gap, margin + gap, side - 2 * (margin + gap), side - 2 * (margin + gap)),
+        radius - gap, radius - gap);
     painter.setClipPath(window);
 
     auto cellAt = [&](int col, int row) {
@@ -112,8 +113,8 @@ QImage drawIcon() {
                  left = cellAt(0, 1), middle = cellAt(1, 1);
     fillPolygon(painter, {top.bottomLeft(), top.bottomRight(), {top.center().x(), top.top()}},
                 light);
-    fillPolygon(painter,
-                {right.topLeft(), right.bottomLeft(), {right.right(), right.center().y()}}, dark);
+    fillPolygon(painter, {right.topLeft(), right.bottomLeft(), {right.right(), right.center().y()}},
+                dark);
     fillPolygon(painter,
                 {bottom.topLeft(), bottom.topRight(), {bottom.center().x(), bottom.bottom()}},
                 light);
@@ -122,7 +123,8 @@ QImage drawIcon() {
     fillRect(painter, middle, gold);
     const QPointF m = middle.center();
     const qreal d = cell / 2 - 12;
-    fillPolygon(painter, {{m.x(), m.y() - d}, {m.x() + d, m.y()}, {m.x(), m.y() + d}, {m.x() - d, m.y()}},
+    fillPolygon(painter,
+                {{m.x(), m.y() - d}, {m.x() + d, m.y()}, {m.x(), m.y() + d}, {m.x() - d, m.y()}},
                 navy);
     for (const auto& [col, row, corner] :
          {std::tuple{0, 0, 0}, std::tuple{2, 0, 1}, std::tuple{0, 2, 3}}) {
@@ -131,8 +133,8 @@ QImage drawIcon() {
                                                 c.bottomLeft()};
         painter.save();
         painter.setClipRect(c);
-        fillPath(painter, annulus(corners.at(static_cast<std::size_t>(corner)), cell * 0.7,
-                                  cell * 0.7 - 22),
+        fillPath(painter,
+                 annulus(corners.at(static_cast<std::size_t>(corner)), cell * 0.7, cell * 0.7 - 22),
                  teal);
         painter.restore();
     }

@@ -1,0 +1,34 @@
+// The board area: the keyboard focus holder around the board that turns arrow keys into moves,
+// with the "Solved!" overlay over the board.
+#pragma once
+
+#include <QWidget>
+
+namespace vardello {
+
+class AnimatedPuzzle;
+class SolvedOverlay;
+
+class BoardArea : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BoardArea(QWidget* parent = nullptr);
+
+    // The board shown, or nullptr while pictures load. The area takes ownership; a previous
+    // board is destroyed (a new grid always means a new board).
+    void setBoard(AnimatedPuzzle* board);
+    AnimatedPuzzle* board() const { return _board; }
+    SolvedOverlay* overlay() const { return _overlay; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    AnimatedPuzzle* _board = nullptr;
+    SolvedOverlay* _overlay;
+};
+
+} // namespace vardello

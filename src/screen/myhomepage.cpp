@@ -1,0 +1,489 @@
+// The game screen: builds its widgets once, brings them up to the controller's state, and places
+// them in the arrangement that suits the window's shape.
+#include "screen/myhomepage.h"
+
+#include "board/animatedpuzzle.h"
+#include "board/boardgeometry.h"
+#include "board/thumbnail.h"
+#include "game/controller.h"
+#include "screen/boardarea.h"
+#include "screen/compactbutton.h"
+#include "screen/dropdown.h"
+#include "screen/howtoplaydialog.h"
+#include "screen/movecountline.h"
+#include "screen/solvedoverlay.h"
+#include "screen/spinner.h"
+#include "screen/textstyle.h"
+#include "screen/theme.h"
+#include "screen/titleband.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vardello {
+
+namespace {
+
+int px(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+QStringList toList(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& item : items) {
+        list << QString::fromStdString(item);
+    }
+    return list;
+}
+
+// "Spread": the free width is shared equally around the members, half a share at each end.
+std::vector<int> spread(int left, int width, const std::vector<int>& widths) {
+    int used = 0;
+    for (int w : widths) {
+        used += w;
+    }
+    const double share = double(width - used) / double(widths.size());
+    std::vector<int> lefts;
+    double x = left + share / 2;
+    for (int w : widths) {
+        lefts.push_back(px(x));
+        x += w + share;
+    }
+    return lefts;
+}
+
+} // namespace
+
+struct MyHomePage::Placement {
+    int titleHeight = 0;
+    std::array<QSize, 3> labels{};
+    std::array<QSize, 3> lists{};
+    int selectionHeight = 0;
+    QSize goalLabel;
+    QSize goalBox;
+    int buttonWidth = 0;
+    int buttonHeight = 0;
+    int margin = 0; // around each command button
+    QSize moveLine;
+    QSize board;
+    int gap = 0;
+
+    int selectionColumnWidth(std::size_t i) const { return std::max(labels[i].width(), lists[i].width()); }
+    QSize goalSection() const {
+        return {std::max(goalLabel.width(), goalBox.width()), goalLabel.height() + goalBox.height()};
+    }
+    QSize buttonColumn() const {
+        return {buttonWidth + 2 * margin, 4 * (buttonHeight + 2 * margin)};
+    }
+    QSize boardSection() const {
+        return {std::max(moveLine.width(), board.width()), moveLine.height() + board.height()};
+    }
+};
+
+MyHomePage::MyHomePage(QWidget* parent) : MyHomePage(defaultAssetBundle(), parent) {}
+
+MyHomePage::MyHomePage(std::shared_ptr<const AssetBundle> bundle, QWidget* parent)
+    : QWidget(parent), _state(std::make_unique<MyHomePageState>(std::move(bundle))) {
+    setAutoFillBackground(false);
+    createWidgets();
+    connectController();
+    qApp->installEventFilter(this);
+    build();
+}
+
+MyHomePage::~MyHomePage() {
+    qApp->removeEventFilter(this);
+    delete _dialog;
+}
+
+void MyHomePage::createWidgets() {
+    // Built in Tab order: the three lists, the four buttons, the board area.
+    _title = new TitleBand(this);
+    const char* labelTexts[] = {"Tile Layout:", "Difficulty:", "Image:"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        _labels[i] = t(QString::fromUtf8(labelTexts[i]), 12, true, this);
+        _lists[i] = new DropDown(this);
+    }
+    connect(_lists[0], &QComboBox::activated, this, [this](int index) {
+        _state->selectLevel(_lists[0]->itemText(index).toStdString());
+        focusBoard();
+    });
+    connect(_lists[1], &QComboBox::activated, this, [this](int index) {
+        _state->selectDifficulty(_lists[1]->itemText(index).toStdString());
+        focusBoard();
+    });
+    connect(_lists[2], &QComboBox::activated, this, [this](int index) {
+        _state->selectDesign(_lists[2]->itemText(index).toStdString());
+        focusBoard();
+    });
+
+    _goalLabel = t(QStringLiteral("Goal:"), 12, false, this);
+    _goalSpinner = new Spinner(4, this);
+    _goalMessage = t(QString(), 12, false, this);
+    _goalMessage->setWordWrap(true);
+    _goalMessage->setAlignment(Qt::AlignCenter);
+
+    const char* buttonTexts[] = {"How to Play", "Restore", "Rescramble", "Next Level"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        _buttons[i] = new QPushButton(QString::fromUtf8(buttonTexts[i]), this);
+        _buttons[i]->setFocusPolicy(Qt::StrongFocus);
+        _buttons[i]->setAutoDefault(false);
+    }
+    connect(_buttons[0], &QPushButton::clicked, _state.get(), &MyHomePageState::howToPlayCommand);
+    connect(_buttons[1], &QPushButton::clicked, _state.get(), &MyHomePageState::restoreCommand);
+    connect(_buttons[2], &QPushButton::clicked, _state.get(), &MyHomePageState::rescrambleCommand);
+    connect(_buttons[3], &QPushButton::clicked, _state.get(), &MyHomePageState::nextLevelCommand);
+
+    _moveCount = new MoveCountLine(this);
+    _boardArea = new BoardArea(this);
+    _boardSpinner = new Spinner(2, this);
+    _boardMessage = t(QString(), 12, false, this);
+    _boardMessage->setWordWrap(true);
+    _boardMessage->setAlignment(Qt::AlignCenter);
+
+    QWidget* previous = _lists[0];
+    for (QWidget* next : {static_cast<QWidget*>(_lists[1]), static_cast<QWidget*>(_lists[2]),
+                          static_cast<QWidget*>(_buttons[0]), static_cast<QWidget*>(_buttons[1]),
+                          static_cast<QWidget*>(_buttons[2]), static_cast<QWidget*>(_buttons[3]),
+                          static_cast<QWidget*>(_boardArea)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void MyHomePage::connectController() {
+    connect(_state.get(), &MyHomePageState::rebuildRequested, this, &MyHomePage::build);
+    connect(_state.get(), &MyHomePageState::howToPlayRequested, this, &MyHomePage::openHelp);
+    connect(_state.get(), &MyHomePageState::focusRequested, this, &MyHomePage::focusBoard);
+}
+
+void MyHomePage::focusBoard() {
+    if (_dialog) {
+        _focusBoardAfterHelp = true; // the dialog keeps the focus until it closes
+        return;
+    }
+    _focusBoardWhenShown = true;
+    if (_boardArea->isVisible() && _boardArea->board() != nullptr) {
+        _boardArea->setFocus(Qt::OtherFocusReason);
+        _focusBoardWhenShown = false;
+    }
+}
+
+void MyHomePage::openHelp() {
+    if (_dialog) {
+        return;
+    }
+    _dialog = HowToPlayDialog::open(window());
+    connect(_dialog, &HowToPlayDialog::closed, this, [this] {
+        _focusBoardAfterHelp = false;
+        focusBoard();
+    });
+}
+
+bool MyHomePage::eventFilter(QObject* watched, QEvent* event) {
+    // A player who Tabs away while the board is gone keeps the control they chose.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget*>(watched))) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            _focusBoardWhenShown = false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MyHomePage::build() {
+    MyHomePageState& state = *_state;
+    const bool loaded = state.imagesLoaded();
+
+    // Selection row and buttons.
+    _lists[0]->setEntries(toList(state.wireframes().keys()),
+                          QString::fromStdString(state.selectedWireframeKey()));
+    QStringList difficulties;
+    for (const Difficulty* difficulty : Difficulty::all()) {
+        difficulties << QString::fromUtf8(difficulty->name().data(),
+                                          static_cast<qsizetype>(difficulty->name().size()));
+    }
+    _lists[1]->setEntries(difficulties, QString::fromUtf8(state.difficulty().name().data(),
+                                                          static_cast<qsizetype>(
+                                                              state.difficulty().name().size())));
+    _lists[2]->setEntries(toList(state.selectedLevelDesigns()),
+                          QString::fromStdString(state.selectedDesignKey()));
+    if (!loaded && _boardArea->hasFocus()) {
+        _boardArea->clearFocus(); // the board leaves; it takes the focus back when it returns
+    }
+    for (DropDown* list : _lists) {
+        list->setEnabled(loaded);
+    }
+    _buttons[0]->setEnabled(true);
+    _buttons[1]->setEnabled(loaded);
+    _buttons[2]->setEnabled(loaded && &state.difficulty() != &Difficulty::Solved);
+    _buttons[3]->setEnabled(loaded && state.hasNextLevel());
+
+    // Goal section.
+    const bool failed = state.loadError().has_value();
+    if (loaded) {
+        if (!_thumbnail) {
+            _thumbnail = new Thumbnail(state.immutableGrid(), state.images(), this);
+            _thumbnail->show();
+        }
+    } else {
+        delete _thumbnail;
+    }
+    _goalSpinner->setVisible(!loaded && !failed);
+    _goalMessage->setVisible(!loaded && failed);
+    _goalMessage->setText(failed ? tr("Pictures missing") : QString());
+
+    // Board section.
+    if (loaded) {
+        if (_boardArea->board() == nullptr || _boardKey != state.puzzleKey()) {
+            _boardArea->setBoard(new AnimatedPuzzle(state.grid(), state.images()));
+            _boardKey = state.puzzleKey();
+        }
+    } else {
+        _boardArea->setBoard(nullptr);
+    }
+    _boardArea->setVisible(loaded);
+    _boardSpinner->setVisible(!loaded && !failed);
+    _boardMessage->setVisible(!loaded && failed);
+    _boardMessage->setText(failed ? *state.loadError() : QString());
+    _moveCount->setGrid(state.grid());
+    _moveCount->setShown(loaded);
+
+    if (_overlayGrid != state.grid()) {
+        _overlayGrid = state.grid();
+        _solvedSubscription = _overlayGrid->solvedChangeStream().listen([this] {
+            _boardArea->overlay()->setTargetOpacity(
+                _state->imagesLoaded() && _overlayGrid->isSolved() ? 1.0 : 0.0);
+        });
+    }
+    _boardArea->overlay()->setTargetOpacity(loaded && state.grid()->isSolved() ? 1.0 : 0.0);
+
+    layOut();
+
+    if (loaded && _boardArea->board() != nullptr) {
+        QWidget* focused = QApplication::focusWidget();
+        const bool focusElsewhere = focused != nullptr && focused != _boardArea &&
+                                    (isAncestorOf(focused) || focused == this);
+        if (!_dialog && (_focusBoardWhenShown || !focusElsewhere)) {
+            _boardArea->setFocus(Qt::OtherFocusReason);
+            _focusBoardWhenShown = false;
+        }
+    }
+}
+
+void MyHomePage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void MyHomePage::layOut() {
+    const Dimensions d{QSizeF(size())};
+    _orientation = d.orientation;
+    const int s = px(d.shorterSide());
+
+    Placement p;
+    p.gap = px(d.orientation == Orientation::landscape ? d.space1 : d.space2);
+    const int columnWidth = d.orientation == Orientation::portrait    ? width()
+                            : d.orientation == Orientation::landscape ? px(0.72 * height())
+                                                                      : s;
+    p.titleHeight = _title->applyDimensions(d, columnWidth);
+
+    for (std::size_t i = 0; i < 3; ++i) {
+        setTextSize(_labels[i], d.h2);
+        _lists[i]->setFontSize(d.dropdownFontSize);
+        p.labels[i] = _labels[i]->sizeHint();
+        p.lists[i] = _lists[i]->sizeHint();
+        p.selectionHeight = std::max(p.selectionHeight, p.labels[i].height() + p.lists[i].height());
+    }
+
+    setTextSize(_goalLabel, d.h2);
+    setTextSize(_goalMessage, d.h2 * 0.6);
+    p.goalLabel = _goalLabel->sizeHint();
+    const MyHomePageState& state = *_state;
+    const Grid& goal = *state.immutableGrid();
+    if (_thumbnail) {
+        p.goalBox = applySizeRule(QSizeF(0, 0), QSizeF(d.goalSize, d.goalSize), goal.colCt(),
+                                  goal.rowCt())
+                        .toSize();
+    } else {
+        p.goalBox = QSize(px(d.goalSize), px(d.goalSize));
+    }
+
+    p.margin = px(d.space4);
+    for (QPushButton* button : _buttons) {
+        applyCompactStyle(button, d.h2);
+    }
+    for (QPushButton* button : _buttons) {
+        p.buttonWidth = std::max(p.buttonWidth, button->sizeHint().width());
+        p.buttonHeight = std::max(p.buttonHeight, button->sizeHint().height());
+    }
+
+    setTextSize(_moveCount, d.h2);
+    setTextSize(_boardMessage, d.h2 * 0.6);
+    const Grid& grid = *state.grid();
+    // While pictures load, the board's room stays reserved so nothing jumps when it appears.
+    p.board = applySizeRule(QSizeF(0, 0), QSizeF(d.puzzleSize, d.puzzleSize), grid.colCt(),
+                            grid.rowCt())
+                  .toSize();
+    p.moveLine = QSize(p.board.width(), _moveCount->sizeHint().height());
+    _boardArea->overlay()->setSizes(d.solvedFontSize, d.puzzleSize);
+
+    switch (d.orientation) {
+    case Orientation::portrait:
+        placePortrait(d, p);
+        break;
+    case Orientation::landscape:
+        placeLandscape(d, p);
+        break;
+    case Orientation::square:
+        placeSquare(d, p);
+        break;
+    }
+    update(); // the backdrop follows the arrangement
+}
+
+void MyHomePage::placeSelectionRow(int left, int top, int width, const Placement& p) {
+    std::vector<int> widths;
+    for (std::size_t i = 0; i < 3; ++i) {
+        widths.push_back(p.selectionColumnWidth(i));
+    }
+    const std::vector<int> lefts = spread(left, width, widths);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int columnLeft = lefts[i];
+        const int columnWidth = widths[i];
+        _labels[i]->setGeometry(columnLeft + (columnWidth - p.labels[i].width()) / 2, top,
+                                p.labels[i].width(), p.labels[i].height());
+        _lists[i]->setGeometry(columnLeft + (columnWidth - p.lists[i].width()) / 2,
+                               top + p.labels[i].height(), p.lists[i].width(),
+                               p.lists[i].height());
+    }
+}
+
+void MyHomePage::placeGoalSection(QPoint topLeft, const Placement& p) {
+    const QSize section = p.goalSection();
+    _goalLabel->setGeometry(topLeft.x() + (section.width() - p.goalLabel.width()) / 2,
+                            topLeft.y(), p.goalLabel.width(), p.goalLabel.height());
+    const QRect box(topLeft.x() + (section.width() - p.goalBox.width()) / 2,
+                    topLeft.y() + p.goalLabel.height(), p.goalBox.width(), p.goalBox.height());
+    if (_thumbnail) {
+        _thumbnail->setGeometry(box);
+    }
+    _goalSpinner->setGeometry(box);
+    _goalMessage->setGeometry(box);
+}
+
+void MyHomePage::placeButtonColumn(QPoint topLeft, const Placement& p) {
+    int y = topLeft.y();
+    for (QPushButton* button : _buttons) {
+        button->setGeometry(topLeft.x() + p.margin, y + p.margin, p.buttonWidth, p.buttonHeight);
+        y += p.buttonHeight + 2 * p.margin;
+    }
+}
+
+void MyHomePage::placeBoardSection(QRect space, const Placement& p) {
+    // The move count line over the board, the pair centred vertically in its space.
+    const QSize section = p.boardSection();
+    const int left = space.left() + (space.width() - section.width()) / 2;
+    const int top = space.top() + std::max(0, (space.height() - section.height()) / 2);
+    _moveCount->setGeometry(left + (section.width() - p.moveLine.width()) / 2, top,
+                            p.moveLine.width(), p.moveLine.height());
+    const QRect board(left + (section.width() - p.board.width()) / 2, top + p.moveLine.height(),
+                      p.board.width(), p.board.height());
+    _boardArea->setGeometry(board);
+    _boardSpinner->setGeometry(board);
+    _boardMessage->setGeometry(board.adjusted(board.width() / 8, 0, -board.width() / 8, 0));
+}
+
+void MyHomePage::placePortrait(const Dimensions&, const Placement& p) {
+    // One column from the top: title, selection row, goal beside the buttons, then the board.
+    int y = p.gap;
+    _title->setGeometry(0, y, width(), p.titleHeight);
+    y += p.titleHeight + p.gap;
+    placeSelectionRow(0, y, width(), p);
+    y += p.selectionHeight + p.gap;
+    const QSize goal = p.goalSection();
+    const QSize buttons = p.buttonColumn();
+    const int rowHeight = std::max(goal.height(), buttons.height());
+    const std::vector<int> lefts = spread(0, width(), {goal.width(), buttons.width()});
+    placeGoalSection(QPoint(lefts[0], y), p);
+    placeButtonColumn(QPoint(lefts[1], y), p);
+    y += rowHeight;
+    placeBoardSection(QRect(0, y, width(), std::max(0, height() - y)), p);
+}
+
+void MyHomePage::placeLandscape(const Dimensions&, const Placement& p) {
+    // Two members spread across the width: the control column (0.72 × height) and the board.
+    const int columnWidth = px(0.72 * height());
+    const QSize board = p.boardSection();
+    const std::vector<int> lefts = spread(0, width(), {columnWidth, board.width()});
+    const QSize goal = p.goalSection();
+    const QSize buttons = p.buttonColumn();
+    const int rowHeight = std::max(goal.height(), buttons.height());
+    const int contentHeight =
+        p.titleHeight + p.gap + p.selectionHeight + p.gap + rowHeight;
+    int y = (height() - contentHeight) / 2;
+    _title->setGeometry(lefts[0], y, columnWidth, p.titleHeight);
+    y += p.titleHeight + p.gap;
+    placeSelectionRow(lefts[0], y, columnWidth, p);
+    y += p.selectionHeight + p.gap;
+    const std::vector<int> rowLefts = spread(lefts[0], columnWidth, {goal.width(), buttons.width()});
+    placeGoalSection(QPoint(rowLefts[0], y), p);
+    placeButtonColumn(QPoint(rowLefts[1], y), p);
+    placeBoardSection(QRect(lefts[1], 0, board.width(), height()), p);
+}
+
+void MyHomePage::placeSquare(const Dimensions& d, const Placement& p) {
+    // An s × s box at the top centre: title, selection row, then goal and buttons left of the
+    // board, the two centred vertically on each other.
+    const int s = px(d.shorterSide());
+    const int left = (width() - s) / 2;
+    int y = p.gap;
+    _title->setGeometry(left, y, s, p.titleHeight);
+    y += p.titleHeight + p.gap;
+    placeSelectionRow(left, y, s, p);
+    y += p.selectionHeight + p.gap;
+    const QSize goal = p.goalSection();
+    const QSize buttons = p.buttonColumn();
+    const QSize controls(std::max(goal.width(), buttons.width()),
+                         goal.height() + p.gap + buttons.height());
+    const QSize board = p.boardSection();
+    const int rowHeight = std::max(controls.height(), board.height());
+    const std::vector<int> lefts = spread(left, s, {controls.width(), board.width()});
+    const int controlsTop = y + (rowHeight - controls.height()) / 2;
+    placeGoalSection(QPoint(lefts[0] + (controls.width() - goal.width()) / 2, controlsTop), p);
+    placeButtonColumn(QPoint(lefts[0] + (controls.width() - buttons.width()) / 2,
+                             controlsTop + goal.height() + p.gap),
+                      p);
+    placeBoardSection(QRect(lefts[1], y, board.width(), rowHeight), p);
+}
+
+void MyHomePage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), theme::paleCyan);
+    // A fade from clear yellow to yellow at 75 % over the cyan: down the screen, or across it
+    // from the top-left corner in a landscape window.
+    QColor clear = theme::yellow;
+    clear.setAlphaF(0.0f);
+    QColor strong = theme::yellow;
+    strong.setAlphaF(0.75f);
+    QLinearGradient fade;
+    if (_orientation == Orientation::landscape) {
+        fade = QLinearGradient(rect().topLeft(), rect().bottomRight());
+        fade.setColorAt(0.2, clear);
+    } else {
+        fade = QLinearGradient(QPointF(width() / 2.0, 0), QPointF(width() / 2.0, height()));
+        fade.setColorAt(0.3, clear);
+    }
+    fade.setColorAt(0.0, clear);
+    fade.setColorAt(1.0, strong);
+    painter.fillRect(rect(), fade);
+}
+
+} // namespace vardello
