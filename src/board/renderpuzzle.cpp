@@ -3,10 +3,12 @@
 
 #include "board/boardgeometry.h"
 #include "board/easing.h"
+#include "board/stripfill.h"
 #include "model/debuglog.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -41,6 +43,13 @@ Direction arrowDirection(Direction slide, Direction line) {
         }
     }
     return Direction::None;
+}
+
+QPainterPath closedPath(const QPolygonF& polygon) {
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
 }
 
 std::string formatNumber(double value) {
@@ -112,13 +121,22 @@ void RenderPuzzle::mousePressEvent(QMouseEvent* event) {
 }
 
 void RenderPuzzle::tapDown(QPointF position) {
-    debugLog("tap down at (" + formatNumber(position.x()) + ", " + formatNumber(position.y()) +
-             "), primary button\n");
+    std::string tap = "tap down at (";
+    tap += formatNumber(position.x());
+    tap += ", ";
+    tap += formatNumber(position.y());
+    tap += "), primary button\n";
+    debugLog(tap);
     const std::optional<Point> cell = cellAt(position, size(), grid->colCt(), grid->rowCt());
     if (!cell) {
         return; // a band beside the board: nothing to move, nothing to redraw
     }
-    debugLog("(" + std::to_string(cell->x) + ", " + std::to_string(cell->y) + ")\n");
+    std::string named = "(";
+    named += std::to_string(cell->x);
+    named += ", ";
+    named += std::to_string(cell->y);
+    named += ")\n";
+    debugLog(named);
     if (Piece* piece = grid->pieceAt(cell->x, cell->y)) {
         const Direction direction = grid->DirectionPieceCanCascade(*piece);
         if (std::optional<std::vector<Piece*>> moved = grid->Cascade(*piece)) {
@@ -203,11 +221,11 @@ void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece, double c) c
             painter.save();
             painter.scale(c, c);
             painter.translate(topLeft.x + 0.5, topLeft.y + 0.5);
+            const QPainterPath triangle = closedPath(arrow);
+            fillInStrips(painter, triangle, slide == line ? slideArrowFill : lineArrowFill);
             QPen outline(arrowOutline, 0.015);
             outline.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(outline);
-            painter.setBrush(slide == line ? slideArrowFill : lineArrowFill);
-            painter.drawPolygon(arrow);
+            strokeInStrips(painter, triangle, outline);
             painter.restore();
         }
     }
@@ -216,9 +234,10 @@ void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece, double c) c
         painter.save();
         painter.scale(c, c);
         painter.translate(topLeft.x, topLeft.y);
-        painter.setPen(QPen(fixedMarkerOutline, 0.03));
-        painter.setBrush(fixedMarkerFill);
-        painter.drawEllipse(QRectF(0.375, 0.375, 0.25, 0.25));
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0.375, 0.375, 0.25, 0.25));
+        fillInStrips(painter, circle, fixedMarkerFill);
+        strokeInStrips(painter, circle, QPen(fixedMarkerOutline, 0.03));
         painter.restore();
     }
     painter.restore();
@@ -244,13 +263,9 @@ void RenderPuzzle::paintFinalTile(QPainter& painter, double c) const {
 
 void RenderPuzzle::drawPieceBorder(QPainter& painter, QRectF rect, double size) {
     const std::array<QPolygonF, 4> sides = bevelSides(rect, size);
-    painter.save();
-    painter.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < sides.size(); ++i) {
-        painter.setBrush(bevelColours[i]);
-        painter.drawConvexPolygon(sides[i]);
+        fillInStrips(painter, closedPath(sides[i]), bevelColours[i]);
     }
-    painter.restore();
 }
 
 } // namespace vardello

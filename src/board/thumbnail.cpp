@@ -2,9 +2,11 @@
 #include "thumbnail.h"
 
 #include "board/boardgeometry.h"
+#include "board/stripfill.h"
 #include "model/debuglog.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <utility>
@@ -62,14 +64,14 @@ void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {
     QPen outline(Qt::black, 0.075 * d);
     outline.setJoinStyle(Qt::MiterJoin);
     for (const auto& piece : grid->pieces()) {
-        painter.setPen(outline);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(pieceRect(piece->topLeft(), piece->width(), piece->height(), d));
+        QPainterPath rect;
+        rect.addRect(pieceRect(piece->topLeft(), piece->width(), piece->height(), d));
+        strokeInStrips(painter, rect, outline);
         if (!piece->isMovable()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(QPointF(d * (piece->X() + 0.5), d * (piece->Y() + 0.5)),
-                                0.25 * d, 0.25 * d);
+            QPainterPath dot;
+            dot.addEllipse(QPointF(d * (piece->X() + 0.5), d * (piece->Y() + 0.5)), 0.25 * d,
+                           0.25 * d);
+            fillInStrips(painter, dot, Qt::black);
         }
     }
     painter.restore();

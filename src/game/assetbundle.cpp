@@ -5,22 +5,9 @@
 #include <QFile>
 #include <QResource>
 
-// Q_INIT_RESOURCE declares the initializer in the namespace it is used in, so this sits in the
-// global one. The call is what makes the linker take the resource objects out of
-// libvardello_game.a into any executable that links the game library.
-static void registerCompiledAssets() {
-    Q_INIT_RESOURCE(assets);
-}
+#include <utility>
 
 namespace vardello {
-
-ResourceAssetBundle::ResourceAssetBundle() {
-    static const bool registered = [] {
-        registerCompiledAssets();
-        return true;
-    }();
-    (void)registered;
-}
 
 AssetRead ResourceAssetBundle::read(const QString& assetName) const {
     const QResource resource(QStringLiteral(":/") + assetName);

@@ -22,10 +22,10 @@ class AssetBundle {
     virtual AssetRead read(const QString& assetName) const = 0;
 };
 
-// The pictures compiled into the program (":/" + name).
+// The pictures compiled into the program (":/" + name); present in every executable that links
+// vardello_assets or vardello_game.
 class ResourceAssetBundle final : public AssetBundle {
   public:
-    ResourceAssetBundle();
     AssetRead read(const QString& assetName) const override;
 };
 

@@ -76,26 +76,8 @@ struct Gate {
     QObject* receiver = nullptr;
 };
 
-// Receives the continuations of one load. A child of the caller's context, so it lives in the
-// context's thread and dies with it.
-class Receiver final : public QObject {
-  public:
-    Receiver(QObject* context, std::shared_ptr<Gate> gate)
-        : QObject(context), _gate(std::move(gate)) {
-        _gate->receiver = this;
-    }
-    ~Receiver() override {
-        const std::lock_guard lock(_gate->mutex);
-        _gate->receiver = nullptr;
-    }
-    Receiver(const Receiver&) = delete;
-    Receiver& operator=(const Receiver&) = delete;
-
-  private:
-    std::shared_ptr<Gate> _gate;
-};
-
-// Everything one load keeps. Touched only on the context's thread, except for the gate.
+// Everything one load keeps. Owned by its receiver and touched only on the context's thread;
+// pool threads get copies of what they need and reach the load only through the gate.
 struct Load {
     std::shared_ptr<const AssetBundle> bundle;
     QString folder;
@@ -114,13 +96,41 @@ struct Load {
     std::string log;
 };
 
+// Receives the continuations of one load and owns it. A child of the caller's context, so it
+// lives in the context's thread, and when the context goes the load goes with it, there.
+class Receiver final : public QObject {
+  public:
+    Receiver(QObject* context, std::shared_ptr<Load> load)
+        : QObject(context), _load(std::move(load)) {
+        _load->gate->receiver = this;
+    }
+    ~Receiver() override {
+        const std::lock_guard lock(_load->gate->mutex);
+        _load->gate->receiver = nullptr;
+    }
+    Receiver(const Receiver&) = delete;
+    Receiver& operator=(const Receiver&) = delete;
+
+  private:
+    std::shared_ptr<Load> _load;
+};
+
 void startNext(const std::shared_ptr<Load>& load);
 
-// Runs fn later on the context's thread, unless the context is gone by then.
-template <typename Fn> void post(const std::shared_ptr<Gate>& gate, Fn fn) {
+// Runs step(load) later on the context's thread, unless the context is gone by then. The queued
+// call holds the load weakly: only the receiver owns it.
+template <typename Step>
+void post(const std::shared_ptr<Gate>& gate, std::weak_ptr<Load> load, Step step) {
     const std::lock_guard lock(gate->mutex);
     if (gate->receiver != nullptr) {
-        QMetaObject::invokeMethod(gate->receiver, std::move(fn), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            gate->receiver,
+            [load = std::move(load), step = std::move(step)]() mutable {
+                if (const auto alive = load.lock()) {
+                    step(alive);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -136,7 +146,8 @@ microseconds elapsed(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration_cast<microseconds>(to - from);
 }
 
-// The receiver goes with the next turn of the event loop: we are inside one of its own events.
+// The receiver, and the load with it, goes on the next turn of the event loop: we are inside one
+// of its own events.
 void retireReceiver(const Load& load) {
     if (load.gate->receiver != nullptr) {
         load.gate->receiver->deleteLater();
@@ -201,11 +212,13 @@ void startNext(const std::shared_ptr<Load>& load) {
 
     // One hop to a pool thread and one back per picture: the picture is read and decoded in one
     // go there, the step times are taken where the steps happen.
-    QThreadPool::globalInstance()->start([load, bundle = load->bundle,
-                                          assetName = load->assetName] {
+    QThreadPool::globalInstance()->start([gate = load->gate, weak = std::weak_ptr<Load>(load),
+                                          bundle = load->bundle, assetName = load->assetName] {
         Picture picture = readAndDecode(*bundle, assetName);
-        post(load->gate,
-             [load, picture = std::move(picture)]() mutable { landed(load, std::move(picture)); });
+        post(gate, weak,
+             [picture = std::move(picture)](const std::shared_ptr<Load>& alive) mutable {
+                 landed(alive, std::move(picture));
+             });
     });
 }
 
@@ -222,9 +235,9 @@ void loadImages(std::shared_ptr<const AssetBundle> bundle, const QString& folder
     load->keys = std::move(keys);
     load->onLoaded = std::move(onLoaded);
     load->onFailed = std::move(onFailed);
-    new Receiver(context, load->gate); // owned by context
+    new Receiver(context, load); // owned by context
     // Even the first picture starts from the event loop, so no callback can run inside this call.
-    post(load->gate, [load] { startNext(load); });
+    post(load->gate, load, [](const std::shared_ptr<Load>& alive) { startNext(alive); });
 }
 
 } // namespace vardello

@@ -22,13 +22,15 @@ namespace vardello {
 
 namespace {
 
-const QColor shadeColour(0, 0, 0, 138);       // black at 54 %, dim enough to read as "behind"
+const QColor shadeColour(0, 0, 0, 138); // black at 54 %, dim enough to read as "behind"
 const QColor panelColour = QColor::fromRgba(0xFFB2EBF2);
 const QColor lightRed = QColor::fromRgba(0xFFEF9A9A);
 const QColor lightBlue = QColor::fromRgba(0xFF90CAF9);
 const QColor pageTextColour = Qt::black;
 
-int pixels(double size) { return static_cast<int>(std::lround(size)); }
+int pixels(double size) {
+    return static_cast<int>(std::lround(size));
+}
 
 // Where a page's content goes, and the lists of widgets whose sizes follow the dialog's
 // geometry (the indented columns and the number boxes of the lists).
@@ -58,14 +60,16 @@ void line(const PageColumn& column, const QString& text) {
 }
 
 // An empty line is a text of one space, so it is exactly one line of the page's text high.
-void emptyLine(const PageColumn& column) { line(column, QStringLiteral(" ")); }
+void emptyLine(const PageColumn& column) {
+    line(column, QStringLiteral(" "));
+}
 
 // The page's name in bold, one space, then the counter in italic.
 void title(const PageColumn& column, const QString& name, const QString& counter) {
-    addLabel(column,
-             QStringLiteral("<b>%1</b> <i>(%2)</i>")
-                 .arg(name.toHtmlEscaped(), counter.toHtmlEscaped()),
-             Qt::RichText);
+    addLabel(
+        column,
+        QStringLiteral("<b>%1</b> <i>(%2)</i>").arg(name.toHtmlEscaped(), counter.toHtmlEscaped()),
+        Qt::RichText);
 }
 
 PageColumn indent(const PageColumn& column) {
@@ -119,7 +123,8 @@ void page1(const PageColumn& body) {
     line(body, "The grid is filled with various tiles:");
     const PageColumn list = indent(body);
     listRow(list, "1.", "Unit tiles that occupy 1 grid cell.");
-    listRow(list, "2.", "Merged tiles (horizontal or vertical rectangles) that move as single piece.");
+    listRow(list, "2.",
+            "Merged tiles (horizontal or vertical rectangles) that move as single piece.");
     listRow(list, "3.",
             "Fixed tiles (indicated by a circle in the center of the tile) which cannot move.");
     listRow(list, "4.", QStringLiteral("There is one cell that is empty — called the \"Blank\"."));
@@ -151,8 +156,7 @@ void page4(const PageColumn& body) {
     listRow(body, "1.",
             "Select a puzzle from the \"Tile Layout\" Menu: This defines the piece shapes (unit "
             "and merged tiles) and fixed tiles (obstacles).");
-    listRow(body, "2.",
-            "Select a \"Difficulty\" Setting: Solved, Trivial, Easy, Medium, Hard.");
+    listRow(body, "2.", "Select a \"Difficulty\" Setting: Solved, Trivial, Easy, Medium, Hard.");
     listRow(body, "3.",
             "Select a Quilt Pattern from the \"Image\" menu. This sets the coloring pattern "
             "overlaid on the tiles.");
@@ -347,8 +351,7 @@ void HowToPlayDialog::applyDimensions() {
     // The pages' size, worked out here rather than read back: the layouts only place the
     // pager on the next turn of the event loop.
     const int pagerWidth = std::max(0, panel.width() - 2 * padding);
-    const int pagerHeight =
-        std::max(0, panel.height() - 3 * padding - _ok->sizeHint().height());
+    const int pagerHeight = std::max(0, panel.height() - 3 * padding - _ok->sizeHint().height());
     const int pageWidth = static_cast<int>(std::floor(Pager::viewportFraction * pagerWidth));
 
     applyPageSizes(d.dialogFontSize);
@@ -409,7 +412,8 @@ void HowToPlayDialog::fadeTo(double opacity) {
     _fade->setStartValue(from);
     _fade->setEndValue(opacity);
     // A fade that starts part of the way (a close during the fade-in) keeps the same pace.
-    _fade->setDuration(std::max(1, pixels(fadeMs * std::abs(opacity - from))));
+    const auto duration = static_cast<int>(std::lround(fadeMs * std::abs(opacity - from)));
+    _fade->setDuration(std::max(1, duration));
     _fade->start();
 }
 
@@ -420,7 +424,8 @@ bool HowToPlayDialog::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::ChildAdded) {
             // A widget the screen adds or moves into the window lands on top; put the shade
             // back over it once it has settled in.
-            QMetaObject::invokeMethod(this, [this] { raise(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { raise(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -457,6 +462,10 @@ void HowToPlayDialog::handleKey(const QKeyEvent* event) {
 }
 
 bool HowToPlayDialog::focusNextPrevChild(bool next) {
+    if (_closed) {
+        // Fading out (or hiding, which moves the focus on): the screen may have it back.
+        return QWidget::focusNextPrevChild(next);
+    }
     // Tab and Backtab go round the panel and "OK" only; the screen behind stays out of reach.
     QWidget* target = _ok->hasFocus() ? _panel : _ok;
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -492,15 +501,31 @@ void HowToPlayDialog::paintEvent(QPaintEvent*) {
 }
 
 // The shade swallows every pointer event, so a click on it does nothing at all.
-void HowToPlayDialog::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void HowToPlayDialog::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void HowToPlayDialog::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void HowToPlayDialog::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void HowToPlayDialog::wheelEvent(QWheelEvent* event) { event->accept(); }
-void HowToPlayDialog::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void HowToPlayDialog::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+void HowToPlayDialog::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+void HowToPlayDialog::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+void HowToPlayDialog::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+void HowToPlayDialog::wheelEvent(QWheelEvent* event) {
+    event->accept();
+}
+void HowToPlayDialog::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
 
 // Keys that nothing inside used stop here instead of reaching the screen behind.
-void HowToPlayDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
-void HowToPlayDialog::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void HowToPlayDialog::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+void HowToPlayDialog::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+}
 
 } // namespace vardello

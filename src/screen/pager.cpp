@@ -25,7 +25,9 @@ constexpr quint64 velocityWindowMs = 100;
 // Below this speed (logical pixels per millisecond) a release is a drop, not a fling.
 constexpr double flingThreshold = 0.1;
 
-int pixel(double x) { return static_cast<int>(std::lround(x)); }
+int pixel(double x) {
+    return static_cast<int>(std::lround(x));
+}
 
 } // namespace
 
@@ -132,7 +134,9 @@ void Pager::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-double Pager::pageWidth() const { return viewportFraction * width(); }
+double Pager::pageWidth() const {
+    return viewportFraction * width();
+}
 
 double Pager::clamped(double page) const {
     return std::clamp(page, 0.0, std::max(0.0, static_cast<double>(count() - 1)));

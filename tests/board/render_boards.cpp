@@ -164,7 +164,7 @@ int renderAll(const QString& folder) {
         board.ShiftDirection(Direction::Left);
         NotificationQueue::drain();
         board.moveDriver().setElapsed(100);
-        board.finalPieceDriver().setElapsed(120);
+        board.finalPieceDriver().setElapsed(220);
         std::cout << "final tile at v = " << board.finalTileScale() << "\n";
         ok &= save(renderBoard(board), folder, "solved-bouncing-4x4.png");
     }

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace vardello {
@@ -17,6 +18,10 @@ struct Design {
     std::string name;
     std::string folder;
 };
+
+void PrintTo(const Design& design, std::ostream* out) {
+    *out << design.folder;
+}
 
 std::vector<Design> allDesigns() {
     std::vector<Design> designs;

@@ -68,6 +68,10 @@ TEST(AssetBundle, ResourcesHoldTheArtworkByteForByte) {
     const AssetRead read = defaultAssetBundle()->read(name);
     ASSERT_TRUE(read.ok) << read.error.toStdString() << " (rebuild after the artwork changes)";
     EXPECT_EQ(read.bytes, source.readAll());
+
+    const AssetRead folder = defaultAssetBundle()->read(QStringLiteral("assets/images/ui"));
+    EXPECT_FALSE(folder.ok);
+    EXPECT_FALSE(folder.error.isEmpty());
 }
 
 } // namespace

@@ -63,8 +63,8 @@ void sendMouse(QWidget* window, QWidget* receiver, QEvent::Type type, QPoint inW
     QApplication::sendEvent(receiver, &event);
 }
 
-class HowToPlayDialogTest : public ::testing::Test {
-protected:
+class HelpDialogTest : public ::testing::Test {
+  protected:
     void SetUp() override {
         window.resize(800, 600);
         // A control of the screen under the dialog's shade, to see that nothing reaches it.
@@ -107,7 +107,7 @@ protected:
     int closedCount = 0;
 };
 
-TEST_F(HowToPlayDialogTest, ArrowKeysStepFromTheNearestPage) {
+TEST_F(HelpDialogTest, ArrowKeysStepFromTheNearestPage) {
     struct Case {
         double from;
         int key;
@@ -118,15 +118,15 @@ TEST_F(HowToPlayDialogTest, ArrowKeysStepFromTheNearestPage) {
         {1.4, Qt::Key_Right, false, 2}, // 0.4 of the way from page 2 to 3: on to page 3
         {1.6, Qt::Key_Right, false, 3}, // 0.6 of the way: page 4
         {1.5, Qt::Key_Right, false, 3}, // half way rounds up: page 4
-        {1.5, Qt::Key_Left, false, 1},
-        {1.4, Qt::Key_Left, false, 0},
-        {0.0, Qt::Key_Right, true, 1}, // a held key pages on each repeat
+        {1.5, Qt::Key_Left, false, 1},  {1.4, Qt::Key_Left, false, 0},
+        {0.0, Qt::Key_Right, true, 1},  // a held key pages on each repeat
         {5.0, Qt::Key_Right, false, 5}, // no page after the sixth
         {0.0, Qt::Key_Left, false, 0},  // nor before the first
     };
     open();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.from << (c.key == Qt::Key_Left ? " left" : " right"));
+        SCOPED_TRACE(testing::Message()
+                     << "from " << c.from << (c.key == Qt::Key_Left ? " left" : " right"));
         dialog->pager()->setCurrentPage(c.from);
         pressKey(dialog->panel(), c.key, c.autoRepeat);
         finishGlide();
@@ -135,16 +135,13 @@ TEST_F(HowToPlayDialogTest, ArrowKeysStepFromTheNearestPage) {
     EXPECT_FALSE(dialog->isClosed());
 }
 
-TEST_F(HowToPlayDialogTest, AHeldCloseKeyClosesOnce) {
+TEST_F(HelpDialogTest, AHeldCloseKeyClosesOnce) {
     const struct {
         int key;
         bool closes;
     } cases[] = {
-        {Qt::Key_Return, true},
-        {Qt::Key_Enter, true},
-        {Qt::Key_Space, true},
-        {Qt::Key_Escape, true},
-        {Qt::Key_A, false},
+        {Qt::Key_Return, true}, {Qt::Key_Enter, true}, {Qt::Key_Space, true},
+        {Qt::Key_Escape, true}, {Qt::Key_A, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << QKeySequence(c.key).toString().toStdString());
@@ -166,7 +163,7 @@ TEST_F(HowToPlayDialogTest, AHeldCloseKeyClosesOnce) {
     }
 }
 
-TEST_F(HowToPlayDialogTest, TabToOkThenEnterClosesOnce) {
+TEST_F(HelpDialogTest, TabToOkThenEnterClosesOnce) {
     open();
     int okClicks = 0;
     QObject::connect(dialog->okButton(), &QPushButton::clicked, [&okClicks] { ++okClicks; });
@@ -176,12 +173,13 @@ TEST_F(HowToPlayDialogTest, TabToOkThenEnterClosesOnce) {
     // Both the button and the key listener heard the key; the dialog closes once all the same.
     EXPECT_EQ(okClicks, 1);
     EXPECT_TRUE(dialog->isClosed());
+    EXPECT_EQ(closedCount, 0); // not before the fade-out has run
     finishClosing();
     EXPECT_EQ(closedCount, 1);
     EXPECT_TRUE(dialog.isNull());
 }
 
-TEST_F(HowToPlayDialogTest, TabGoesRoundInsideTheDialog) {
+TEST_F(HelpDialogTest, TabGoesRoundInsideTheDialog) {
     open();
     const struct {
         int key;
@@ -198,7 +196,7 @@ TEST_F(HowToPlayDialogTest, TabGoesRoundInsideTheDialog) {
     }
 }
 
-TEST_F(HowToPlayDialogTest, ArrowOnTheFocusedOkPagesOnce) {
+TEST_F(HelpDialogTest, ArrowOnTheFocusedOkPagesOnce) {
     open();
     pressKey(dialog->panel(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), dialog->okButton());
@@ -208,37 +206,54 @@ TEST_F(HowToPlayDialogTest, ArrowOnTheFocusedOkPagesOnce) {
     EXPECT_EQ(dialog->pager()->currentPage(), 1.0);
 }
 
-TEST_F(HowToPlayDialogTest, TheShadeSwallowsClicksAndKeysStopAtTheDialog) {
+TEST_F(HelpDialogTest, TheShadeSwallowsClicksAndKeysStopAtTheDialog) {
     open();
-    int screenKeys = 0;
-    struct KeyCounter : QObject {
-        int* count;
-        explicit KeyCounter(int* c) : count(c) {}
+    // Counts what reaches the screen's own root widget, the window.
+    struct InputCounter : QObject {
+        int count = 0;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::KeyPress) {
-                ++*count;
+            switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                ++count;
+                break;
+            default:
+                break;
             }
             return false;
         }
-    } keyCounter(&screenKeys);
-    window.installEventFilter(&keyCounter);
+    } screenInput;
+    window.installEventFilter(&screenInput);
 
     const QPoint onShade(5, 5); // inside the margin, over the screen's button
     QWidget* receiver = window.childAt(onShade);
     ASSERT_EQ(receiver, dialog.data());
     sendMouse(&window, receiver, QEvent::MouseButtonPress, onShade, 1);
     sendMouse(&window, receiver, QEvent::MouseButtonRelease, onShade, 2);
+    sendMouse(&window, receiver, QEvent::MouseButtonDblClick, onShade, 3);
     pressKey(dialog->panel(), Qt::Key_A);
     pressKey(dialog->panel(), Qt::Key_Up);
 
     EXPECT_FALSE(dialog->isClosed());
     EXPECT_EQ(screenClicks, 0);
-    EXPECT_EQ(screenKeys, 0);
+    EXPECT_EQ(screenInput.count, 0);
     EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
-    window.removeEventFilter(&keyCounter);
+    window.removeEventFilter(&screenInput);
 }
 
-TEST_F(HowToPlayDialogTest, FocusTakenByTheScreenComesBackWhileOpen) {
+TEST_F(HelpDialogTest, StaysOverWidgetsTheScreenAddsLater) {
+    open();
+    // The screen rebuilds its arrangement when the window changes shape, open dialog or not.
+    auto* added = new QWidget(&window);
+    added->setGeometry(window.rect());
+    added->show();
+    const QPoint middle = window.rect().center();
+    ASSERT_TRUE(processUntil([&] { return dialog->isAncestorOf(window.childAt(middle)); }));
+}
+
+TEST_F(HelpDialogTest, FocusTakenByTheScreenComesBackWhileOpen) {
     open();
     screenButton->setFocus();
     ASSERT_TRUE(processUntil([this] { return QApplication::focusWidget() == dialog->panel(); }));
@@ -250,7 +265,7 @@ TEST_F(HowToPlayDialogTest, FocusTakenByTheScreenComesBackWhileOpen) {
     EXPECT_EQ(QApplication::focusWidget(), screenButton);
 }
 
-TEST_F(HowToPlayDialogTest, ReopeningStartsOnTheFirstPage) {
+TEST_F(HelpDialogTest, ReopeningStartsOnTheFirstPage) {
     open();
     dialog->pager()->setCurrentPage(4);
     pressKey(dialog->panel(), Qt::Key_Escape);
@@ -260,7 +275,7 @@ TEST_F(HowToPlayDialogTest, ReopeningStartsOnTheFirstPage) {
     EXPECT_EQ(dialog->pager()->currentPage(), 0.0);
 }
 
-TEST_F(HowToPlayDialogTest, SizesFollowTheWindowShape) {
+TEST_F(HelpDialogTest, SizesFollowTheWindowShape) {
     // Sizes whose shorter side gives whole pixel sizes.
     const struct {
         QSize window;
@@ -294,10 +309,10 @@ TEST_F(HowToPlayDialogTest, SizesFollowTheWindowShape) {
     }
 }
 
-TEST_F(HowToPlayDialogTest, NoPageCutsItsTextOff) {
+TEST_F(HelpDialogTest, NoPageCutsItsTextOff) {
     // From the smallest window to the flattest landscape, where the longest page only fits once
     // its text steps down a little.
-    const QSize windows[] = {QSize(360, 360),  QSize(600, 1000), QSize(1000, 1000),
+    const QSize windows[] = {QSize(360, 360),  QSize(600, 1000),  QSize(1000, 1000),
                              QSize(1600, 900), QSize(1640, 1000), QSize(700, 420)};
     open();
     for (const QSize& size : windows) {
@@ -322,7 +337,7 @@ TEST_F(HowToPlayDialogTest, NoPageCutsItsTextOff) {
     }
 }
 
-TEST_F(HowToPlayDialogTest, AMouseDragTurnsThePage) {
+TEST_F(HelpDialogTest, AMouseDragTurnsThePage) {
     open();
     Pager* pager = dialog->pager();
     // Press on the text of the first page: the press must still reach the pager.
@@ -389,7 +404,7 @@ QStringList runs(const QWidget* page, bool bold) {
     return found;
 }
 
-TEST_F(HowToPlayDialogTest, PagesShowTheirTexts) {
+TEST_F(HelpDialogTest, PagesShowTheirTexts) {
     const struct {
         const char16_t* text;
         QStringList bold;

@@ -17,7 +17,7 @@ constexpr int pagerHeight = 300;
 constexpr double pageWidth = 400.0;
 
 class PagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int i = 0; i < 6; ++i) {
             pager.addPage(new QWidget);
@@ -78,14 +78,10 @@ TEST_F(PagerTest, DragFollowsThePointerAndSettlesOnAWholePage) {
         double expected;
     };
     const Case cases[] = {
-        {"short drop goes back", 2, -0.3, false, 2},
-        {"long drop goes on", 2, -0.6, false, 3},
-        {"long drop to the right", 2, 0.6, false, 1},
-        {"short fling goes on", 2, -0.2, true, 3},
-        {"short fling to the right", 2, 0.2, true, 1},
-        {"long fling goes on", 2, -0.7, true, 3},
-        {"no page before the first", 0, 0.4, true, 0},
-        {"no page after the last", 5, -0.4, true, 5},
+        {"short drop goes back", 2, -0.3, false, 2},   {"long drop goes on", 2, -0.6, false, 3},
+        {"long drop to the right", 2, 0.6, false, 1},  {"short fling goes on", 2, -0.2, true, 3},
+        {"short fling to the right", 2, 0.2, true, 1}, {"long fling goes on", 2, -0.7, true, 3},
+        {"no page before the first", 0, 0.4, true, 0}, {"no page after the last", 5, -0.4, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

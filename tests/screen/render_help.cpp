@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QPalette palette = QApplication::style()->standardPalette();
     palette.setColor(QPalette::Highlight, QColor::fromRgba(0xFF2196F3));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFFB2EBF2));
     QApplication::setPalette(palette);
 
     const QStringList args = QApplication::arguments();

@@ -1,0 +1,192 @@
+// The game controller: start, new games, Rescramble, Restore, Next Level and loading states.
+#include "game/controller.h"
+#include "model/notifier.h"
+
+#include "../support/eventloop.h"
+#include "../support/solver.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vardello {
+namespace {
+
+using testing::turnEventLoopUntil;
+
+class Controller : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        NotificationQueue::clear();
+        state.seedRandom(11);
+    }
+    void TearDown() override { NotificationQueue::clear(); }
+
+    void waitForLoad() {
+        ASSERT_TRUE(turnEventLoopUntil([this] { return state.imagesLoaded(); }));
+        testing::turnEventLoop(); // the rebuild request that follows
+    }
+
+    std::string boardText() const {
+        const auto keys = state.grid()->ComputeTileKeyMatrix();
+        std::string text;
+        for (const auto& column : keys) {
+            for (int key : column) {
+                text += std::to_string(key) + ",";
+            }
+        }
+        return text + "@" + std::to_string(state.grid()->blankCell().x) +
+               std::to_string(state.grid()->blankCell().y);
+    }
+
+    MyHomePageState state;
+};
+
+TEST_F(Controller, StartsOnTheFirstLevelAndLoadsLater) {
+    EXPECT_EQ(state.selectedWireframeKey(), "Intro A (2×3)");
+    EXPECT_EQ(state.selectedDesignKey(), "2×3 intro");
+    EXPECT_EQ(&state.difficulty(), &Difficulty::Trivial);
+    EXPECT_FALSE(state.imagesLoaded());
+    EXPECT_EQ(state.loadsStarted(), 0) << "the load waits for a later turn of the event loop";
+    EXPECT_NE(state.grid(), state.immutableGrid());
+    EXPECT_NE(state.grid(), state.restoreScramblingGrid());
+    EXPECT_FALSE(state.grid()->isSolved());
+    EXPECT_EQ(state.grid()->moveCt(), 0);
+    waitForLoad();
+    EXPECT_EQ(state.images()->size(), 6u);
+    EXPECT_EQ(state.loadsStarted(), 1);
+}
+
+TEST_F(Controller, SolvedDifficultyStartsSolved) {
+    waitForLoad();
+    state.selectDifficulty("Solved");
+    EXPECT_FALSE(state.imagesLoaded());
+    EXPECT_TRUE(state.grid()->isSolved());
+    EXPECT_EQ(state.grid()->moveCt(), 0);
+    waitForLoad();
+    state.restoreCommand();
+    EXPECT_TRUE(state.grid()->isSolved());
+}
+
+TEST_F(Controller, RestoreGivesTheScrambleBackEveryTime) {
+    waitForLoad();
+    const std::string scrambled = boardText();
+    const quint64 key = state.puzzleKey();
+    // Play until the board changes, then restore twice.
+    for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+        state.grid()->ShiftDirection(d);
+    }
+    ASSERT_GT(state.grid()->moveCt(), 0);
+    state._restore();
+    EXPECT_EQ(boardText(), scrambled);
+    EXPECT_EQ(state.grid()->moveCt(), 0);
+    EXPECT_NE(state.puzzleKey(), key);
+    state._restore();
+    EXPECT_EQ(boardText(), scrambled);
+    EXPECT_NE(state.grid(), state.restoreScramblingGrid());
+    EXPECT_TRUE(state.imagesLoaded()) << "Restore loads nothing";
+}
+
+TEST_F(Controller, RestoreAfterSolvingGivesTheScrambleBack) {
+    waitForLoad();
+    const std::string scrambled = boardText();
+    const std::vector<Direction> solution = testing::solve(*state.grid());
+    ASSERT_FALSE(solution.empty());
+    for (Direction d : solution) {
+        ASSERT_NE(state.grid()->ShiftDirection(d), nullptr);
+    }
+    ASSERT_TRUE(state.grid()->isSolved());
+    state.restoreCommand();
+    EXPECT_EQ(boardText(), scrambled);
+    EXPECT_FALSE(state.grid()->isSolved());
+    EXPECT_EQ(state.grid()->moveCt(), 0);
+}
+
+TEST_F(Controller, RescrambleKeepsGoalAndPictures) {
+    waitForLoad();
+    const auto goal = state.immutableGrid();
+    const auto images = state.images();
+    const int loads = state.loadsStarted();
+    const quint64 key = state.puzzleKey();
+    state.rescrambleCommand();
+    testing::turnEventLoop();
+    EXPECT_EQ(state.immutableGrid(), goal);
+    EXPECT_EQ(state.images(), images);
+    EXPECT_TRUE(state.imagesLoaded());
+    EXPECT_EQ(state.loadsStarted(), loads);
+    EXPECT_NE(state.puzzleKey(), key);
+    EXPECT_EQ(state.grid()->moveCt(), 0);
+    EXPECT_FALSE(state.grid()->isSolved());
+}
+
+TEST_F(Controller, NextLevelKeepsTheDesignWhenItCan) {
+    struct Row {
+        const char* level;
+        const char* design;
+        const char* nextLevel;
+        const char* nextDesign;
+    };
+    const Row rows[] = {
+        {"Intro A (2×3)", "2×3 intro", "Intro B (3×4)", "3×4 ring"},
+        {"Level 1 (4×4)", "4×4 bullseye", "Level 2 (4×4)", "4×4 bullseye"},
+        {"Level 9 (4×4)", "4×4 plus-sign", "Level 10 (5×5)", "5×5 bullseye"},
+    };
+    waitForLoad();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        state.selectLevel(row.level);
+        state.selectDesign(row.design);
+        waitForLoad();
+        EXPECT_TRUE(state.hasNextLevel());
+        state.nextLevelCommand();
+        EXPECT_EQ(state.selectedWireframeKey(), row.nextLevel);
+        EXPECT_EQ(state.selectedDesignKey(), row.nextDesign);
+        EXPECT_FALSE(state.imagesLoaded());
+        waitForLoad();
+    }
+    state.selectLevel("Level 12 (5×5)");
+    waitForLoad();
+    EXPECT_FALSE(state.hasNextLevel());
+    const auto grid = state.grid();
+    state.moveToNextLevel();
+    EXPECT_EQ(state.selectedWireframeKey(), "Level 12 (5×5)");
+    EXPECT_EQ(state.grid(), grid);
+    EXPECT_TRUE(state.imagesLoaded());
+}
+
+TEST_F(Controller, ChoosingTheCurrentValueStartsANewGame) {
+    waitForLoad();
+    const int loads = state.loadsStarted();
+    const auto grid = state.grid();
+    state.selectDifficulty("Trivial");
+    EXPECT_NE(state.grid(), grid);
+    EXPECT_FALSE(state.imagesLoaded());
+    waitForLoad();
+    EXPECT_EQ(state.loadsStarted(), loads + 1);
+    state.selectLevel(state.selectedWireframeKey());
+    state.selectDesign(state.selectedDesignKey());
+    waitForLoad();
+    EXPECT_LE(state.loadsStarted(), loads + 3) << "at most one load a game, one at a time";
+}
+
+TEST_F(Controller, LevelChangeKeepsOrReplacesTheDesign) {
+    waitForLoad();
+    state.selectLevel("Level 1 (4×4)");
+    EXPECT_EQ(state.selectedDesignKey(), "4×4 quilt");
+    state.selectDesign("4×4 plus-sign");
+    state.selectLevel("Level 2 (4×4)");
+    EXPECT_EQ(state.selectedDesignKey(), "4×4 plus-sign");
+    waitForLoad();
+    EXPECT_EQ(state.images()->size(), 14u);
+}
+
+TEST(ControllerLoad, MissingPicturesLeaveTheGameLoadingWithAReason) {
+    QTemporaryDir empty;
+    MyHomePageState state(std::make_shared<FolderAssetBundle>(empty.path()));
+    ASSERT_TRUE(turnEventLoopUntil([&] { return state.loadError().has_value(); }));
+    EXPECT_FALSE(state.imagesLoaded());
+    EXPECT_TRUE(state.loadError()->contains("design-practice-2x3/1.png"));
+    EXPECT_FALSE(state.isLoadRunning());
+}
+
+} // namespace
+} // namespace vardello
