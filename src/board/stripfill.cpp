@@ -46,7 +46,14 @@ void fillInStrips(QPainter& painter, const QPainterPath& path, const QBrush& bru
     if (!invertible) {
         return; // a degenerate transform draws nothing anyway
     }
-    const QList<QPolygonF> outlines = path.toSubpathPolygons(toDevice);
+    // Curves are flattened at 16 times the size, so their edges stay as round as the engine
+    // draws them.
+    constexpr double fine = 16.0;
+    QList<QPolygonF> outlines = path.toSubpathPolygons(toDevice * QTransform::fromScale(fine, fine));
+    const QTransform shrink = QTransform::fromScale(1 / fine, 1 / fine);
+    for (QPolygonF& outline : outlines) {
+        outline = shrink.map(outline);
+    }
     QRectF bounds;
     for (const QPolygonF& outline : outlines) {
         bounds |= outline.boundingRect();
