@@ -68,7 +68,10 @@ void BM_PaintScrambledBoard810(benchmark::State& state) {
     }
     label(state, *images);
 }
-BENCHMARK(BM_PaintScrambledBoard810)->Arg(synthetic)->Arg(designPngs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintScrambledBoard810)
+    ->Arg(synthetic)
+    ->Arg(designPngs)
+    ->Unit(benchmark::kMicrosecond);
 
 // The debug output gets two lines per press; keep them off the report while timing.
 class QuietStdout {

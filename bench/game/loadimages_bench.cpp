@@ -26,7 +26,7 @@ namespace {
 // Keeps the loader's timing log off the terminal while a benchmark runs, so the figures stay
 // readable; the reporter prints only after the benchmark function returns.
 class QuietStdout {
-  public:
+public:
     QuietStdout() {
         std::cout.flush();
         std::fflush(stdout);
@@ -43,7 +43,7 @@ class QuietStdout {
     QuietStdout(const QuietStdout&) = delete;
     QuietStdout& operator=(const QuietStdout&) = delete;
 
-  private:
+private:
     int _saved = -1;
 };
 

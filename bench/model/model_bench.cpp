@@ -42,8 +42,9 @@ BENCHMARK(ParseAll46Layouts)->Unit(benchmark::kMicrosecond);
 // A click's line move across a 5×5 row, with the solved test after each piece, and the line
 // move back (target: at most 1 µs per line move).
 void LineMoveWithSolvedTest(benchmark::State& state) {
-    auto grid = Grid::Parse(5, 5, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 "
-                                  "(x 25)");
+    auto grid = Grid::Parse(5, 5,
+                            "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 "
+                            "(x 25)");
     for (auto _ : state) {
         // Blank at the lower right: clicking the row's first tile moves four tiles right...
         benchmark::DoNotOptimize(grid->Cascade(*grid->pieceAt(0, 4)));

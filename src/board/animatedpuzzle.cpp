@@ -9,8 +9,7 @@
 
 namespace vardello {
 
-AnimatedPuzzle::AnimatedPuzzle(std::shared_ptr<Grid> grid, SharedImageMap images,
-                               QWidget* parent)
+AnimatedPuzzle::AnimatedPuzzle(std::shared_ptr<Grid> grid, SharedImageMap images, QWidget* parent)
     : QWidget(parent), _renderPuzzle(new RenderPuzzle(std::move(grid), std::move(images), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -31,8 +31,7 @@ std::optional<Point> cellAt(QPointF position, QSizeF size, int colCt, int rowCt)
     const QPointF p = position - boardOrigin(size, colCt, rowCt);
     const double boardWidth = c * colCt;
     const double boardHeight = c * rowCt;
-    if (!(c > 0.0) || p.x() < 0.0 || p.y() < 0.0 || p.x() >= boardWidth ||
-        p.y() >= boardHeight) {
+    if (!(c > 0.0) || p.x() < 0.0 || p.y() < 0.0 || p.x() >= boardWidth || p.y() >= boardHeight) {
         return std::nullopt;
     }
     // The fraction of the board times the count can round up to the count itself at the very

@@ -12,6 +12,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 

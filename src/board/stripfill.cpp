@@ -49,7 +49,8 @@ void fillInStrips(QPainter& painter, const QPainterPath& path, const QBrush& bru
     // Curves are flattened at 16 times the size, so their edges stay as round as the engine
     // draws them.
     constexpr double fine = 16.0;
-    QList<QPolygonF> outlines = path.toSubpathPolygons(toDevice * QTransform::fromScale(fine, fine));
+    QList<QPolygonF> outlines =
+        path.toSubpathPolygons(toDevice * QTransform::fromScale(fine, fine));
     const QTransform shrink = QTransform::fromScale(1 / fine, 1 / fine);
     for (QPolygonF& outline : outlines) {
         outline = shrink.map(outline);

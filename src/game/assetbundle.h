@@ -16,7 +16,7 @@ struct AssetRead {
 };
 
 class AssetBundle {
-  public:
+public:
     virtual ~AssetBundle() = default;
     // Reads an asset by its name, e.g. "assets/images/design-quilt-4x4/7.png". Thread-safe.
     virtual AssetRead read(const QString& assetName) const = 0;
@@ -25,18 +25,18 @@ class AssetBundle {
 // The pictures compiled into the program (":/" + name); present in every executable that links
 // vardello_assets or vardello_game.
 class ResourceAssetBundle final : public AssetBundle {
-  public:
+public:
     AssetRead read(const QString& assetName) const override;
 };
 
 // Files below a folder on disk (root + "/" + name); lets a test point the loader at a folder with
 // a missing or broken picture.
 class FolderAssetBundle final : public AssetBundle {
-  public:
+public:
     explicit FolderAssetBundle(QString root);
     AssetRead read(const QString& assetName) const override;
 
-  private:
+private:
     QString _root;
 };
 

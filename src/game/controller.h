@@ -21,7 +21,7 @@ namespace vardello {
 class MyHomePageState : public QObject {
     Q_OBJECT
 
-  public:
+public:
     // Sets up the first game ("Intro A (2×3)", "2×3 intro", "Trivial") and schedules its load.
     explicit MyHomePageState(std::shared_ptr<const AssetBundle> bundle = defaultAssetBundle(),
                              QObject* parent = nullptr);
@@ -69,7 +69,7 @@ class MyHomePageState : public QObject {
     // The scramble generator, for tests that want repeatable boards.
     void seedRandom(std::uint64_t seed) { _random.seed(seed); }
 
-  signals:
+signals:
     // The screen should update every widget from this state. Coalesced: many requests in one
     // turn of the event loop give one signal.
     void rebuildRequested();
@@ -78,7 +78,7 @@ class MyHomePageState : public QObject {
     // The help dialog should open.
     void howToPlayRequested();
 
-  private:
+private:
     void newGame();
     void imageReload();
     void scheduleLoad();

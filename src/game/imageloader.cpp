@@ -99,7 +99,7 @@ struct Load {
 // Receives the continuations of one load and owns it. A child of the caller's context, so it
 // lives in the context's thread, and when the context goes the load goes with it, there.
 class Receiver final : public QObject {
-  public:
+public:
     Receiver(QObject* context, std::shared_ptr<Load> load)
         : QObject(context), _load(std::move(load)) {
         _load->gate->receiver = this;
@@ -111,7 +111,7 @@ class Receiver final : public QObject {
     Receiver(const Receiver&) = delete;
     Receiver& operator=(const Receiver&) = delete;
 
-  private:
+private:
     std::shared_ptr<Load> _load;
 };
 

@@ -27,8 +27,8 @@ std::string formatTimestamp(std::chrono::system_clock::time_point time) {
     const int millis = static_cast<int>(micros.count() / 1000);
     const int rest = static_cast<int>(micros.count() % 1000);
     int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d",
-                               local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                               local.tm_hour, local.tm_min, local.tm_sec, millis);
+                               local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                               local.tm_min, local.tm_sec, millis);
     if (rest != 0) {
         length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
                                 "%03d", rest);
@@ -44,8 +44,8 @@ std::string formatDuration(std::chrono::microseconds duration) {
     long long micros = duration.count();
     const bool negative = micros < 0;
     // Work with the magnitude in unsigned arithmetic so the most negative value is safe too.
-    unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(micros) : static_cast<unsigned long long>(micros);
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(micros)
+                                            : static_cast<unsigned long long>(micros);
     const unsigned long long fraction = magnitude % 1000000ULL;
     magnitude /= 1000000ULL;
     const unsigned long long seconds = magnitude % 60ULL;

@@ -60,9 +60,8 @@ void NotificationQueue::clear() {
     queueState().tasks.clear();
 }
 
-Notifier::Subscription::Subscription(
-    std::shared_ptr<Listener> listener,
-    std::weak_ptr<std::vector<std::shared_ptr<Listener>>> owner)
+Notifier::Subscription::Subscription(std::shared_ptr<Listener> listener,
+                                     std::weak_ptr<std::vector<std::shared_ptr<Listener>>> owner)
     : _listener(std::move(listener)), _owner(std::move(owner)) {}
 
 Notifier::Subscription::Subscription(Subscription&& other) noexcept

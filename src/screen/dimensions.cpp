@@ -46,8 +46,7 @@ QString orientationText(Orientation orientation) {
     return QStringLiteral("Orientation.square");
 }
 
-Dimensions::Dimensions(QSizeF areaSize)
-    : size(areaSize), orientation(classify(areaSize)) {
+Dimensions::Dimensions(QSizeF areaSize) : size(areaSize), orientation(classify(areaSize)) {
     const double s = std::max(0.0, std::min(areaSize.width(), areaSize.height()));
     h2 = 0.0375 * s;
     space1 = 0.05 * s;

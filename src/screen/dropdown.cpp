@@ -66,14 +66,14 @@ void DropDown::paintEvent(QPaintEvent*) {
              << QPointF(box.left() + arrow / 2, box.top() + arrow * 15 / 24);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                     QPalette::ButtonText));
+    painter.setBrush(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawPolygon(triangle);
 
-    QRect textRect = rect().adjusted(static_cast<int>(pad), 0,
-                                     -static_cast<int>(pad + arrow + pad), 0);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    QRect textRect =
+        rect().adjusted(static_cast<int>(pad), 0, -static_cast<int>(pad + arrow + pad), 0);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, currentText());
 }
 

@@ -22,7 +22,7 @@ class Pager;
 class HowToPlayDialog : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     static constexpr int fadeMs = 200;
     static constexpr int pageCount = 6;
 
@@ -44,11 +44,11 @@ class HowToPlayDialog : public QWidget {
     // Jumps a running fade to its end, so tests need not wait for it.
     void finishFade();
 
-  signals:
+signals:
     // Emitted once, when the dialog has faded out, just before it deletes itself.
     void closed();
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,7 +62,7 @@ class HowToPlayDialog : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-  private:
+private:
     explicit HowToPlayDialog(QWidget* window);
 
     void buildPages();

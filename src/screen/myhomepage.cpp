@@ -74,9 +74,12 @@ struct MyHomePage::Placement {
     QSize board;
     int gap = 0;
 
-    int selectionColumnWidth(std::size_t i) const { return std::max(labels[i].width(), lists[i].width()); }
+    int selectionColumnWidth(std::size_t i) const {
+        return std::max(labels[i].width(), lists[i].width());
+    }
     QSize goalSection() const {
-        return {std::max(goalLabel.width(), goalBox.width()), goalLabel.height() + goalBox.height()};
+        return {std::max(goalLabel.width(), goalBox.width()),
+                goalLabel.height() + goalBox.height()};
     }
     QSize buttonColumn() const {
         return {buttonWidth + 2 * margin, 4 * (buttonHeight + 2 * margin)};
@@ -210,9 +213,9 @@ void MyHomePage::build() {
         difficulties << QString::fromUtf8(difficulty->name().data(),
                                           static_cast<qsizetype>(difficulty->name().size()));
     }
-    _lists[1]->setEntries(difficulties, QString::fromUtf8(state.difficulty().name().data(),
-                                                          static_cast<qsizetype>(
-                                                              state.difficulty().name().size())));
+    _lists[1]->setEntries(
+        difficulties, QString::fromUtf8(state.difficulty().name().data(),
+                                        static_cast<qsizetype>(state.difficulty().name().size())));
     _lists[2]->setEntries(toList(state.selectedLevelDesigns()),
                           QString::fromStdString(state.selectedDesignKey()));
     if (!loaded && _boardArea->hasFocus()) {
@@ -309,9 +312,9 @@ void MyHomePage::layOut() {
     const MyHomePageState& state = *_state;
     const Grid& goal = *state.immutableGrid();
     if (_thumbnail) {
-        p.goalBox = applySizeRule(QSizeF(0, 0), QSizeF(d.goalSize, d.goalSize), goal.colCt(),
-                                  goal.rowCt())
-                        .toSize();
+        p.goalBox =
+            applySizeRule(QSizeF(0, 0), QSizeF(d.goalSize, d.goalSize), goal.colCt(), goal.rowCt())
+                .toSize();
     } else {
         p.goalBox = QSize(px(d.goalSize), px(d.goalSize));
     }
@@ -329,9 +332,9 @@ void MyHomePage::layOut() {
     setTextSize(_boardMessage, d.h2 * 0.6);
     const Grid& grid = *state.grid();
     // While pictures load, the board's room stays reserved so nothing jumps when it appears.
-    p.board = applySizeRule(QSizeF(0, 0), QSizeF(d.puzzleSize, d.puzzleSize), grid.colCt(),
-                            grid.rowCt())
-                  .toSize();
+    p.board =
+        applySizeRule(QSizeF(0, 0), QSizeF(d.puzzleSize, d.puzzleSize), grid.colCt(), grid.rowCt())
+            .toSize();
     p.moveLine = QSize(p.board.width(), _moveCount->sizeHint().height());
     _boardArea->overlay()->setSizes(d.solvedFontSize, d.puzzleSize);
 
@@ -361,15 +364,14 @@ void MyHomePage::placeSelectionRow(int left, int top, int width, const Placement
         _labels[i]->setGeometry(columnLeft + (columnWidth - p.labels[i].width()) / 2, top,
                                 p.labels[i].width(), p.labels[i].height());
         _lists[i]->setGeometry(columnLeft + (columnWidth - p.lists[i].width()) / 2,
-                               top + p.labels[i].height(), p.lists[i].width(),
-                               p.lists[i].height());
+                               top + p.labels[i].height(), p.lists[i].width(), p.lists[i].height());
     }
 }
 
 void MyHomePage::placeGoalSection(QPoint topLeft, const Placement& p) {
     const QSize section = p.goalSection();
-    _goalLabel->setGeometry(topLeft.x() + (section.width() - p.goalLabel.width()) / 2,
-                            topLeft.y(), p.goalLabel.width(), p.goalLabel.height());
+    _goalLabel->setGeometry(topLeft.x() + (section.width() - p.goalLabel.width()) / 2, topLeft.y(),
+                            p.goalLabel.width(), p.goalLabel.height());
     const QRect box(topLeft.x() + (section.width() - p.goalBox.width()) / 2,
                     topLeft.y() + p.goalLabel.height(), p.goalBox.width(), p.goalBox.height());
     if (_thumbnail) {
@@ -426,14 +428,14 @@ void MyHomePage::placeLandscape(const Dimensions&, const Placement& p) {
     const QSize goal = p.goalSection();
     const QSize buttons = p.buttonColumn();
     const int rowHeight = std::max(goal.height(), buttons.height());
-    const int contentHeight =
-        p.titleHeight + p.gap + p.selectionHeight + p.gap + rowHeight;
+    const int contentHeight = p.titleHeight + p.gap + p.selectionHeight + p.gap + rowHeight;
     int y = (height() - contentHeight) / 2;
     _title->setGeometry(lefts[0], y, columnWidth, p.titleHeight);
     y += p.titleHeight + p.gap;
     placeSelectionRow(lefts[0], y, columnWidth, p);
     y += p.selectionHeight + p.gap;
-    const std::vector<int> rowLefts = spread(lefts[0], columnWidth, {goal.width(), buttons.width()});
+    const std::vector<int> rowLefts =
+        spread(lefts[0], columnWidth, {goal.width(), buttons.width()});
     placeGoalSection(QPoint(rowLefts[0], y), p);
     placeButtonColumn(QPoint(rowLefts[1], y), p);
     placeBoardSection(QRect(lefts[1], 0, board.width(), height()), p);

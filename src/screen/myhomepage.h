@@ -4,8 +4,8 @@
 
 #include "board/thumbnail.h"
 #include "model/grid.h"
-#include "screen/howtoplaydialog.h"
 #include "screen/dimensions.h"
+#include "screen/howtoplaydialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -93,7 +93,7 @@ private:
 
     std::shared_ptr<Grid> _overlayGrid; // the grid whose solved changes the overlay follows
     Notifier::Subscription _solvedSubscription;
-    quint64 _boardKey = 0;          // the controller's puzzle key the shown board was made for
+    quint64 _boardKey = 0;            // the controller's puzzle key the shown board was made for
     bool _focusBoardWhenShown = true; // a command asked for the board's focus while it was away
     bool _focusBoardAfterHelp = false;
 };

@@ -14,7 +14,7 @@ namespace vardello {
 class Pager : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     // Each page is this fraction of the pager's width; the rest shows the neighbours' edges.
     static constexpr double viewportFraction = 0.8;
     static constexpr int animationMs = 400;
@@ -36,13 +36,13 @@ class Pager : public QWidget {
     // The page-change animation, so tests can set its time instead of waiting.
     QVariantAnimation* animation() const { return _animation; }
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     struct DragSample {
         quint64 timestamp;
         double x;

@@ -38,8 +38,8 @@ int TitleBand::applyDimensions(const Dimensions& dimensions, int width) {
     // The credits give way in a narrow band: never wider than what the picture leaves.
     const int room = width - pictureWidth - static_cast<int>(std::lround(3 * _gap));
     double creditSize = dimensions.h2;
-    while (creditSize > 6 && std::max(_creditTop->sizeHint().width(),
-                                      _creditBottom->sizeHint().width()) > room) {
+    while (creditSize > 6 &&
+           std::max(_creditTop->sizeHint().width(), _creditBottom->sizeHint().width()) > room) {
         creditSize *= 0.9;
         setTextSize(_creditTop, creditSize);
         setTextSize(_creditBottom, creditSize);

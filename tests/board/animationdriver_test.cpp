@@ -86,7 +86,8 @@ TEST(AnimationDriver, EasedValueKeepsTheEndsExact) {
     EXPECT_EQ(driver.easedValue(), 0.0);
     driver.forward();
     driver.setElapsed(50);
-    EXPECT_DOUBLE_EQ(driver.easedValue(), QEasingCurve(QEasingCurve::OutBack).valueForProgress(0.5));
+    EXPECT_DOUBLE_EQ(driver.easedValue(),
+                     QEasingCurve(QEasingCurve::OutBack).valueForProgress(0.5));
     driver.setElapsed(100);
     EXPECT_EQ(driver.easedValue(), 1.0);
 }

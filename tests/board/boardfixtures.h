@@ -66,9 +66,8 @@ inline ::testing::AssertionResult near(QColor actual, QColor expected, int toler
     if (close) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure()
-           << "got " << actual.name().toStdString() << ", expected "
-           << expected.name().toStdString();
+    return ::testing::AssertionFailure() << "got " << actual.name().toStdString() << ", expected "
+                                         << expected.name().toStdString();
 }
 
 inline QColor pixelAt(const QImage& image, double x, double y) {

@@ -99,8 +99,7 @@ TEST(TapToCell, TheLastRepresentablePositionStaysOnTheBoard) {
         SCOPED_TRACE(b.side);
         const QSizeF box(b.side, b.side);
         const double last = std::nextafter(cellSizeFor(box, b.count, b.count) * b.count, 0.0);
-        const std::optional<Point> cell =
-            cellAt(QPointF(last, last), box, b.count, b.count);
+        const std::optional<Point> cell = cellAt(QPointF(last, last), box, b.count, b.count);
         ASSERT_TRUE(cell.has_value());
         EXPECT_EQ(cell->x, b.count - 1);
         EXPECT_EQ(cell->y, b.count - 1);

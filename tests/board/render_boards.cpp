@@ -149,8 +149,8 @@ int renderAll(const QString& folder) {
             press(moving, *cell);
             const int ms = elapsedFor(moving.moveDriver(), 0.5);
             std::cout << "line move of " << moving.lastMovedPieces().size() << " pieces toward "
-                      << directionName(moving.lastMoveDirection()) << ", t = "
-                      << moving.moveProgress() << " at " << ms << " ms\n";
+                      << directionName(moving.lastMoveDirection())
+                      << ", t = " << moving.moveProgress() << " at " << ms << " ms\n";
         }
         ok &= save(renderBoard(moving), folder, "mid-move-5x5.png");
     }
@@ -208,14 +208,14 @@ public:
         setWindowTitle("Vardello board");
         auto* layout = new QHBoxLayout(this);
         auto* thumbnail = new Thumbnail(game.goal, game.images);
-        thumbnail->setFixedSize(applySizeRule(QSizeF(0, 0), QSizeF(200, 200), game.goal->colCt(),
-                                              game.goal->rowCt())
-                                    .toSize());
+        thumbnail->setFixedSize(
+            applySizeRule(QSizeF(0, 0), QSizeF(200, 200), game.goal->colCt(), game.goal->rowCt())
+                .toSize());
         layout->addWidget(thumbnail, 0, Qt::AlignTop);
         _puzzle = new AnimatedPuzzle(game.grid, game.images);
-        _puzzle->setFixedSize(applySizeRule(QSizeF(0, 0), QSizeF(600, 600), game.grid->colCt(),
-                                            game.grid->rowCt())
-                                  .toSize());
+        _puzzle->setFixedSize(
+            applySizeRule(QSizeF(0, 0), QSizeF(600, 600), game.grid->colCt(), game.grid->rowCt())
+                .toSize());
         layout->addWidget(_puzzle);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -258,7 +258,8 @@ void runDemo(PlayWindow& window, const QString& path) {
         {700, [&board] { board.ShiftDirection(Direction::Left); }}, // back home: solved
         {900, grab},                                                // mid-bounce
         {1700, grab},
-        {1800, [&board] {
+        {1800,
+         [&board] {
              if (const std::optional<Point> cell = lineMoveCell(board.shownGrid())) {
                  press(board, *cell);
              }
@@ -287,7 +288,8 @@ void runDemo(PlayWindow& window, const QString& path) {
 int runWindow(QApplication& app, const QStringList& args) {
     // Grid notifications are delivered on a later turn of the event loop.
     NotificationQueue::setWakeHook([] {
-        QMetaObject::invokeMethod(qApp, [] { NotificationQueue::drain(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { NotificationQueue::drain(); }, Qt::QueuedConnection);
     });
     const int demo = static_cast<int>(args.indexOf("--demo"));
     QStringList names = args;
@@ -297,8 +299,8 @@ int runWindow(QApplication& app, const QStringList& args) {
         names.remove(demo, 2);
     }
     const std::string level = names.size() > 0 ? names[0].toStdString() : "Level 1 (4×4)";
-    const std::string design = names.size() > 1 ? names[1].toStdString()
-                                                : makeWireframes().at(level).front().first;
+    const std::string design =
+        names.size() > 1 ? names[1].toStdString() : makeWireframes().at(level).front().first;
     Game game = makeGame(level, design, demoPath.isEmpty() ? 40 : 0, 11);
     PlayWindow window(game);
     window.show();

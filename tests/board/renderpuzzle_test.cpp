@@ -74,11 +74,8 @@ TEST_F(RenderPuzzleTest, BevelSidesDarkenThePictureByTheirOpacity) {
         QPointF at;
         int alpha;
     } cases[] = {
-        {"top", {50, 2}, 89},
-        {"left", {2, 50}, 38},
-        {"bottom", {50, 97}, 217},
-        {"right", {97, 50}, 166},
-        {"inside", {50, 50}, 0},
+        {"top", {50, 2}, 89},     {"left", {2, 50}, 38},   {"bottom", {50, 97}, 217},
+        {"right", {97, 50}, 166}, {"inside", {50, 50}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.side);
@@ -221,7 +218,7 @@ TEST_F(RenderPuzzleTest, TheFinalTileBouncesAfterTheSolvingMove) {
     const struct {
         int ms;
         double scale;
-    } cases[] = {{0, 0.0},      {291, 1.0},    {436, 0.75},     {582, 1.0},
+    } cases[] = {{0, 0.0},      {291, 1.0},      {436, 0.75}, {582, 1.0},
                  {655, 0.9375}, {764, 0.984375}, {800, 1.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ms);

@@ -12,9 +12,8 @@ namespace {
 class ThumbnailTest : public BoardTest {
 protected:
     static QImage render(const Thumbnail& thumbnail, QSize size) {
-        return renderWith(size, [&](QPainter& painter, QSizeF box) {
-            thumbnail.paintThumbnail(painter, box);
-        });
+        return renderWith(
+            size, [&](QPainter& painter, QSizeF box) { thumbnail.paintThumbnail(painter, box); });
     }
     SharedImageMap images = solidImages();
 };
@@ -79,8 +78,9 @@ TEST_F(ThumbnailTest, PicturesAreScaledWithoutSmoothing) {
         QImage image;
     } renders[] = {
         {"thumbnail", render(thumbnail, QSize(300, 200))},
-        {"board", renderWith(QSize(300, 200),
-                             [&](QPainter& painter, QSizeF size) { board.paintBoard(painter, size); })},
+        {"board",
+         renderWith(QSize(300, 200),
+                    [&](QPainter& painter, QSizeF size) { board.paintBoard(painter, size); })},
     };
     for (const auto& r : renders) {
         SCOPED_TRACE(r.name);
@@ -97,10 +97,11 @@ TEST_F(ThumbnailTest, LogsEachCreationAndLetsPressesThrough) {
     const Thumbnail first(grid, images);
     const Thumbnail second(grid, images);
     const std::string log = ::testing::internal::GetCapturedStdout();
-    const std::regex line(R"(createRenderObject\(\.\) invoked @ \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3,6}\n)");
-    EXPECT_EQ(std::distance(std::sregex_iterator(log.begin(), log.end(), line),
-                            std::sregex_iterator()),
-              2)
+    const std::regex line(
+        R"(createRenderObject\(\.\) invoked @ \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3,6}\n)");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(log.begin(), log.end(), line), std::sregex_iterator()),
+        2)
         << log;
     EXPECT_TRUE(first.testAttribute(Qt::WA_TransparentForMouseEvents));
 }

@@ -14,7 +14,7 @@ namespace {
 using testing::turnEventLoopUntil;
 
 class Controller : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         NotificationQueue::clear();
         state.seedRandom(11);

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 // Sets the local time zone for one test and puts the previous one back.
 class LocalZone {
-  public:
+public:
     explicit LocalZone(const char* zone) {
         if (const char* previous = std::getenv("TZ")) {
             _previous = previous;
@@ -36,7 +36,7 @@ class LocalZone {
     LocalZone(const LocalZone&) = delete;
     LocalZone& operator=(const LocalZone&) = delete;
 
-  private:
+private:
     std::optional<std::string> _previous;
 };
 

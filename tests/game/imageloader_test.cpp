@@ -170,7 +170,7 @@ TEST(ImageLoader, BadPictureStopsTheLoadWithoutLogOrMap) {
 
 // Holds every read until the test lets it go, so a context can die while a picture is read.
 class HeldBundle final : public AssetBundle {
-  public:
+public:
     explicit HeldBundle(std::shared_ptr<const AssetBundle> inner) : _inner(std::move(inner)) {}
     AssetRead read(const QString& assetName) const override {
         _entered = true;
@@ -180,7 +180,7 @@ class HeldBundle final : public AssetBundle {
     bool entered() const { return _entered; }
     void release() const { _release.release(1000); }
 
-  private:
+private:
     std::shared_ptr<const AssetBundle> _inner;
     mutable std::atomic<bool> _entered = false;
     mutable std::counting_semaphore<> _release{0};

@@ -39,7 +39,7 @@ inline QByteArray pngBytes(int key, QSize size = {8, 6}) {
 
 // Pictures held in memory; remembers every name asked for, in order.
 class MemoryBundle final : public AssetBundle {
-  public:
+public:
     MemoryBundle(const QString& folder, int keyCount) {
         for (int key = 1; key <= keyCount; ++key) {
             _assets[tileAssetName(folder, key)] = pngBytes(key);
@@ -59,7 +59,7 @@ class MemoryBundle final : public AssetBundle {
         return _reads;
     }
 
-  private:
+private:
     std::map<QString, QByteArray> _assets;
     mutable std::mutex _mutex;
     mutable std::vector<QString> _reads;
@@ -67,7 +67,7 @@ class MemoryBundle final : public AssetBundle {
 
 // Sends standard output to a temporary file until text() is called.
 class StdoutCapture {
-  public:
+public:
     StdoutCapture() : _file(std::tmpfile()) {
         std::fflush(stdout);
         _saved = ::dup(STDOUT_FILENO);
@@ -92,7 +92,7 @@ class StdoutCapture {
         return result;
     }
 
-  private:
+private:
     void restore() {
         if (_saved >= 0) {
             std::fflush(stdout);

@@ -11,10 +11,9 @@ namespace {
 
 TEST(Catalogue, DesignFoldersInOrder) {
     const DesignFolders folders = makeDesignFolders();
-    const std::vector<std::string> expected = {"2×3 ring",     "2×3 intro",     "3×4 intro",
-                                               "3×4 ring",     "4×4 quilt",     "4×4 bullseye",
-                                               "4×4 plus-sign", "5×5 bullseye", "5×5 grid #1",
-                                               "5×5 grid #2"};
+    const std::vector<std::string> expected = {
+        "2×3 ring",     "2×3 intro",     "3×4 intro",    "3×4 ring",    "4×4 quilt",
+        "4×4 bullseye", "4×4 plus-sign", "5×5 bullseye", "5×5 grid #1", "5×5 grid #2"};
     EXPECT_EQ(folders.keys(), expected);
     EXPECT_EQ(folders.at("4×4 quilt"), "design-quilt-4x4");
     EXPECT_EQ(folders.at("5×5 grid #2"), "design-grid2-5x5");
@@ -49,13 +48,13 @@ TEST(Catalogue, EveryBoardShowsItsDesignsGoal) {
         {"5×5 grid #2", "1 2 3 4 5 / 6 7 8 9 10 / 11 12 13 14 15 / 16 9 17 18 19 / 20 21 22 23 _"},
     };
     const std::map<std::string, int> blankKeys = {
-        {"2×3 intro", 6},     {"2×3 ring", 6},      {"3×4 ring", 9},      {"3×4 intro", 12},
-        {"4×4 quilt", 14},    {"4×4 bullseye", 12}, {"4×4 plus-sign", 1}, {"5×5 bullseye", 17},
-        {"5×5 grid #1", 24},  {"5×5 grid #2", 24}};
+        {"2×3 intro", 6},    {"2×3 ring", 6},      {"3×4 ring", 9},      {"3×4 intro", 12},
+        {"4×4 quilt", 14},   {"4×4 bullseye", 12}, {"4×4 plus-sign", 1}, {"5×5 bullseye", 17},
+        {"5×5 grid #1", 24}, {"5×5 grid #2", 24}};
     const std::map<std::string, int> distinctKeys = {
-        {"2×3 intro", 6},     {"2×3 ring", 6},      {"3×4 ring", 9},       {"3×4 intro", 12},
-        {"4×4 quilt", 14},    {"4×4 bullseye", 12}, {"4×4 plus-sign", 14}, {"5×5 bullseye", 17},
-        {"5×5 grid #1", 24},  {"5×5 grid #2", 24}};
+        {"2×3 intro", 6},    {"2×3 ring", 6},      {"3×4 ring", 9},       {"3×4 intro", 12},
+        {"4×4 quilt", 14},   {"4×4 bullseye", 12}, {"4×4 plus-sign", 14}, {"5×5 bullseye", 17},
+        {"5×5 grid #1", 24}, {"5×5 grid #2", 24}};
 
     const Wireframes wireframes = makeWireframes();
     const DesignFolders folders = makeDesignFolders();

@@ -1,5 +1,6 @@
-// Renders the real game screen into a PNG: grab_screen WIDTHxHEIGHT out.png [loading|ready|solved|help]
-// [level] [design] [difficulty]. Used for the README's screenshots and to look at arrangements.
+// Renders the real game screen into a PNG: grab_screen WIDTHxHEIGHT out.png
+// [loading|ready|solved|help] [level] [design] [difficulty]. Used for the README's screenshots and
+// to look at arrangements.
 #include "game/controller.h"
 #include "screen/appshell.h"
 #include "screen/myhomepage.h"
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
         vardello::testing::turnEventLoopUntil(
             [&] { return screen->boardArea()->overlay()->opacity() >= 1.0; });
         auto* board = screen->boardArea()->board()->renderPuzzle();
-        vardello::testing::turnEventLoopUntil([&] { return !board->finalPieceDriver().isRunning(); });
+        vardello::testing::turnEventLoopUntil(
+            [&] { return !board->finalPieceDriver().isRunning(); });
     }
     if (mode == "help") {
         screen->howToPlayButton()->click();

@@ -64,7 +64,7 @@ void sendMouse(QWidget* window, QWidget* receiver, QEvent::Type type, QPoint inW
 }
 
 class HelpDialogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         window.resize(800, 600);
         // A control of the screen under the dialog's shade, to see that nothing reaches it.

@@ -60,9 +60,9 @@ TEST_F(Screen, EachWindowShapeGetsItsArrangement) {
         QSize size;
         Orientation orientation;
     };
-    for (const Row& row : {Row{{600, 1000}, Orientation::portrait},
-                           Row{{1200, 800}, Orientation::square},
-                           Row{{1600, 900}, Orientation::landscape}}) {
+    for (const Row& row :
+         {Row{{600, 1000}, Orientation::portrait}, Row{{1200, 800}, Orientation::square},
+          Row{{1600, 900}, Orientation::landscape}}) {
         SCOPED_TRACE(row.size.width());
         screen->resize(row.size);
         turnEventLoop();
@@ -71,7 +71,8 @@ TEST_F(Screen, EachWindowShapeGetsItsArrangement) {
         for (QWidget* widget : {static_cast<QWidget*>(screen->levelList()),
                                 static_cast<QWidget*>(screen->nextLevelButton()),
                                 static_cast<QWidget*>(screen->boardArea())}) {
-            EXPECT_TRUE(screen->rect().contains(widget->geometry())) << widget->metaObject()->className();
+            EXPECT_TRUE(screen->rect().contains(widget->geometry()))
+                << widget->metaObject()->className();
         }
         const Dimensions d{QSizeF(row.size)};
         EXPECT_LE(screen->boardArea()->width(), d.puzzleSize + 0.5);
@@ -80,10 +81,12 @@ TEST_F(Screen, EachWindowShapeGetsItsArrangement) {
     // Landscape: the board right of the control column; portrait: below the buttons.
     screen->resize(1600, 900);
     turnEventLoop();
-    EXPECT_GT(screen->boardArea()->geometry().left(), screen->nextLevelButton()->geometry().right());
+    EXPECT_GT(screen->boardArea()->geometry().left(),
+              screen->nextLevelButton()->geometry().right());
     screen->resize(600, 1000);
     turnEventLoop();
-    EXPECT_GT(screen->boardArea()->geometry().top(), screen->nextLevelButton()->geometry().bottom());
+    EXPECT_GT(screen->boardArea()->geometry().top(),
+              screen->nextLevelButton()->geometry().bottom());
 }
 
 TEST_F(Screen, ResizeDuringAMoveKeepsTheBoardAndItsAnimation) {
@@ -128,7 +131,8 @@ TEST_F(Screen, SolvingShowsTheOverlayAndAClickGoesThroughIt) {
     for (Direction d : testing::solve(grid())) {
         board()->ShiftDirection(d);
     }
-    ASSERT_TRUE(turnEventLoopUntil([this] { return screen->boardArea()->overlay()->opacity() >= 1.0; }));
+    ASSERT_TRUE(
+        turnEventLoopUntil([this] { return screen->boardArea()->overlay()->opacity() >= 1.0; }));
     EXPECT_TRUE(screen->moveCountLine()->text().startsWith("Solved in "));
     // A click on the middle of the board, where "Solved!" stands, reaches the board.
     const int moves = grid().moveCt();
@@ -143,7 +147,8 @@ TEST_F(Screen, SolvingShowsTheOverlayAndAClickGoesThroughIt) {
     QTest::mouseClick(board(), Qt::LeftButton, {},
                       QPoint(int((x + 0.5) * cell), int((blank.y + 0.5) * cell)));
     EXPECT_EQ(grid().moveCt(), moves + 1);
-    ASSERT_TRUE(turnEventLoopUntil([this] { return screen->boardArea()->overlay()->opacity() <= 0.0; }));
+    ASSERT_TRUE(
+        turnEventLoopUntil([this] { return screen->boardArea()->overlay()->opacity() <= 0.0; }));
 }
 
 TEST_F(Screen, ArrowKeysReachTheBoardAfterCommandsAndSelections) {
@@ -202,10 +207,10 @@ TEST_F(Screen, TabVisitsListsButtonsThenTheBoard) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.push_back(QApplication::focusWidget());
     }
-    const std::vector<QWidget*> expected = {
-        screen->levelList(),        screen->difficultyList(),  screen->designList(),
-        screen->howToPlayButton(),  screen->restoreButton(),   screen->rescrambleButton(),
-        screen->nextLevelButton(),  screen->boardArea()};
+    const std::vector<QWidget*> expected = {screen->levelList(),       screen->difficultyList(),
+                                            screen->designList(),      screen->howToPlayButton(),
+                                            screen->restoreButton(),   screen->rescrambleButton(),
+                                            screen->nextLevelButton(), screen->boardArea()};
     EXPECT_EQ(visited, expected);
 }
 

@@ -17,7 +17,7 @@ constexpr int pagerHeight = 300;
 constexpr double pageWidth = 400.0;
 
 class PagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (int i = 0; i < 6; ++i) {
             pager.addPage(new QWidget);

@@ -16,8 +16,7 @@ inline std::vector<Direction> solve(const Grid& start) {
     struct Visit {
         std::vector<Direction> path;
     };
-    const Direction arrows[] = {Direction::Left, Direction::Right, Direction::Up,
-                                Direction::Down};
+    const Direction arrows[] = {Direction::Left, Direction::Right, Direction::Up, Direction::Down};
     auto positionOf = [](const Grid& grid) {
         auto keys = grid.ComputeTileKeyMatrix();
         keys.push_back({grid.blankCell().x, grid.blankCell().y});
