@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPalette>
@@ -29,6 +30,10 @@ void setUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Vardello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vardello"));
     QApplication::setApplicationVersion(QStringLiteral(VARDELLO_VERSION));
+    // The installed desktop entry is <id>.desktop; naming it lets desktops match the window to
+    // the entry and its icon. The window shows the same icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VARDELLO_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/ui/icon_256.png")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

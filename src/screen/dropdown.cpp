@@ -74,7 +74,9 @@ void DropDown::paintEvent(QPaintEvent*) {
         rect().adjusted(static_cast<int>(pad), 0, -static_cast<int>(pad + arrow + pad), 0);
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, currentText());
+    // A list squeezed by a narrow window shortens its text rather than overlap its neighbours.
+    const QString text = fontMetrics().elidedText(currentText(), Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
 }
 
 } // namespace vardello

@@ -354,8 +354,21 @@ void MyHomePage::layOut() {
 
 void MyHomePage::placeSelectionRow(int left, int top, int width, const Placement& p) {
     std::vector<int> widths;
+    int total = 0;
     for (std::size_t i = 0; i < 3; ++i) {
         widths.push_back(p.selectionColumnWidth(i));
+        total += widths.back();
+    }
+    std::array<int, 3> listWidths{p.lists[0].width(), p.lists[1].width(), p.lists[2].width()};
+    if (total > width) {
+        // Too narrow for the three lists side by side: the lists give up width (their text is
+        // shortened) so that no column overlaps the next.
+        const int gap = std::max(2, width / 60);
+        const int room = std::max(0, width - 4 * gap);
+        for (std::size_t i = 0; i < 3; ++i) {
+            widths[i] = room * widths[i] / std::max(1, total);
+            listWidths[i] = std::min(listWidths[i], widths[i]);
+        }
     }
     const std::vector<int> lefts = spread(left, width, widths);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -363,8 +376,8 @@ void MyHomePage::placeSelectionRow(int left, int top, int width, const Placement
         const int columnWidth = widths[i];
         _labels[i]->setGeometry(columnLeft + (columnWidth - p.labels[i].width()) / 2, top,
                                 p.labels[i].width(), p.labels[i].height());
-        _lists[i]->setGeometry(columnLeft + (columnWidth - p.lists[i].width()) / 2,
-                               top + p.labels[i].height(), p.lists[i].width(), p.lists[i].height());
+        _lists[i]->setGeometry(columnLeft + (columnWidth - listWidths[i]) / 2,
+                               top + p.labels[i].height(), listWidths[i], p.lists[i].height());
     }
 }
 

@@ -47,7 +47,7 @@ void Spinner::paintEvent(QPaintEvent*) {
     // The arc turns once every 1.33 s and breathes between a short and a long sweep.
     const double t = _frame * 16.0 / 1333.0;
     const double start = std::fmod(t * 360.0, 360.0);
-    const double sweep = 40.0 + 230.0 * (0.5 - 0.5 * std::cos(t * 2.0 * M_PI / 1.5));
+    const double sweep = 60.0 + 210.0 * (0.5 + 0.5 * std::sin(t * 2.0 * M_PI / 1.5));
     QPen pen(theme::primaryBlue, _strokeWidth, Qt::SolidLine, Qt::FlatCap);
     painter.setPen(pen);
     painter.drawArc(circle, static_cast<int>(-start * 16), static_cast<int>(-sweep * 16));
