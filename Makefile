@@ -52,3 +52,25 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+
+# The Debian package: $(PKG_BUILD)/vardello_<version>_<arch>.deb, built in its own Release tree
+# with Debian's compiler flags (dpkg-buildflags: -O2 and full hardening) and, as Debian wants for
+# games, the program in /usr/games. `make package-check` lints the package, installs it, starts
+# the installed game under Xvfb until its screen is ready, and removes it again (needs root).
+PKG_BUILD ?= build-pkg
+PKG_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+.PHONY: package package-check
+
+package: deps
+	cmake -S . -B $(PKG_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DVARDELLO_BUILD_TESTS=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(PKG_FLAGS) CPPFLAGS) $$($(PKG_FLAGS) CXXFLAGS)" \
+	    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(PKG_FLAGS) LDFLAGS)" \
+	    -DCMAKE_INSTALL_BINDIR=games
+	cmake --build $(PKG_BUILD) -j $(JOBS)
+	rm -f $(PKG_BUILD)/vardello_*.deb
+	cd $(PKG_BUILD) && cpack -G DEB
+
+package-check: package
+	packaging/check-package $(PKG_BUILD)

@@ -1,14 +1,18 @@
-// vardello-art: draws the game's tile pictures, title picture and icon, or contact sheets of them.
+// vardello-art: draws the game's tile pictures, title picture and icon (PNG and SVG), or contact
+// sheets of them.
 #include "contactsheet.h"
 #include "designs.h"
 #include "quilt.h"
 #include "wordmark.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace vardello {
 namespace {
@@ -25,6 +29,16 @@ void removeStalePictures(const QString& folder, int keyCount) {
     }
 }
 
+// Writes bytes to path, creating folders; throws std::runtime_error on failure.
+void writeFile(const QByteArray& bytes, const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
+    }
+}
+
 void writeArtwork(const QString& assetsDir) {
     const QString images = assetsDir + QStringLiteral("/images");
     for (const Design& design : allDesigns()) {
@@ -38,6 +52,7 @@ void writeArtwork(const QString& assetsDir) {
     }
     writePng(drawTitle(), images + QStringLiteral("/ui/title_v1.png"));
     writePng(drawIcon(), images + QStringLiteral("/ui/icon_256.png"));
+    writeFile(drawIconSvg(), images + QStringLiteral("/ui/icon.svg"));
     std::printf("%-22s title and icon\n", "ui");
 }
 

@@ -1,6 +1,7 @@
 // The title picture and the application icon.
 #include "wordmark.h"
 
+#include "canvas.h"
 #include "shapes.h"
 
 #include <QPainter>
@@ -70,8 +71,11 @@ QImage drawTitle() {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage drawIcon() {
-    constexpr qreal side = 256, margin = 8, gap = 8, radius = 40;
+namespace {
+
+// The icon's drawing, once for pixels and once for the SVG document.
+void paintIcon(Canvas& canvas) {
+    constexpr qreal side = iconSize, margin = 8, gap = 8, radius = 40;
     const qreal cell = (side - 2 * margin - 4 * gap) / 3;
     const QColor cream = rgb(0xf6eedc);
     const QColor light = rgb(0xf4a261);
@@ -81,22 +85,17 @@ QImage drawIcon() {
     const QColor teal = rgb(0x2a9d8f);
     const QColor blank = rgb(0x111827);
 
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(margin, margin, side - 2 * margin, side - 2 * margin), radius,
                          radius);
-    fillPath(painter, frame, navy);
+    canvas.fillPath(frame, navy);
 
     // The cells sit in a rounded window, so the outer cell corners follow the frame's curve.
     QPainterPath window;
     window.addRoundedRect(
         QRectF(margin + gap, margin + gap, side - 2 * (margin + gap), side - 2 * (margin + gap)),
         radius - gap, radius - gap);
-    painter.setClipPath(window);
+    canvas.clipTo(window);
 
     auto cellAt = [&](int col, int row) {
         return QRectF(margin + gap + col * (cell + gap), margin + gap + row * (cell + gap), cell,
@@ -105,43 +104,62 @@ QImage drawIcon() {
     // A small star: quarter-square star points around an economy square, corners with arcs.
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            const QRectF c = cellAt(col, row);
-            fillRect(painter, c, cream);
+            canvas.fillRect(cellAt(col, row), cream);
         }
     }
     const QRectF top = cellAt(1, 0), right = cellAt(2, 1), bottom = cellAt(1, 2),
                  left = cellAt(0, 1), middle = cellAt(1, 1);
-    fillPolygon(painter, {top.bottomLeft(), top.bottomRight(), {top.center().x(), top.top()}},
-                light);
-    fillPolygon(painter, {right.topLeft(), right.bottomLeft(), {right.right(), right.center().y()}},
-                dark);
-    fillPolygon(painter,
-                {bottom.topLeft(), bottom.topRight(), {bottom.center().x(), bottom.bottom()}},
-                light);
-    fillPolygon(painter, {left.topRight(), left.bottomRight(), {left.left(), left.center().y()}},
-                dark);
-    fillRect(painter, middle, gold);
+    canvas.fillPath(
+        polygonPath({top.bottomLeft(), top.bottomRight(), {top.center().x(), top.top()}}), light);
+    canvas.fillPath(
+        polygonPath({right.topLeft(), right.bottomLeft(), {right.right(), right.center().y()}}),
+        dark);
+    canvas.fillPath(
+        polygonPath({bottom.topLeft(), bottom.topRight(), {bottom.center().x(), bottom.bottom()}}),
+        light);
+    canvas.fillPath(
+        polygonPath({left.topRight(), left.bottomRight(), {left.left(), left.center().y()}}), dark);
+    canvas.fillRect(middle, gold);
     const QPointF m = middle.center();
     const qreal d = cell / 2 - 12;
-    fillPolygon(painter,
-                {{m.x(), m.y() - d}, {m.x() + d, m.y()}, {m.x(), m.y() + d}, {m.x() - d, m.y()}},
-                navy);
+    canvas.fillPath(
+        polygonPath(
+            {{m.x(), m.y() - d}, {m.x() + d, m.y()}, {m.x(), m.y() + d}, {m.x() - d, m.y()}}),
+        navy);
+    // Each arc is clipped to its own cell alone.
     for (const auto& [col, row, corner] :
          {std::tuple{0, 0, 0}, std::tuple{2, 0, 1}, std::tuple{0, 2, 3}}) {
         const QRectF c = cellAt(col, row);
         const std::array<QPointF, 4> corners = {c.topLeft(), c.topRight(), c.bottomRight(),
                                                 c.bottomLeft()};
-        painter.save();
-        painter.setClipRect(c);
-        fillPath(painter,
-                 annulus(corners.at(static_cast<std::size_t>(corner)), cell * 0.7, cell * 0.7 - 22),
-                 teal);
-        painter.restore();
+        canvas.clipToRect(c);
+        canvas.fillPath(
+            annulus(corners.at(static_cast<std::size_t>(corner)), cell * 0.7, cell * 0.7 - 22),
+            teal);
     }
     // The blank: where the last tile slides home.
-    fillRect(painter, cellAt(2, 2), blank);
+    canvas.clipTo(window);
+    canvas.fillRect(cellAt(2, 2), blank);
+}
+
+} // namespace
+
+QImage drawIcon() {
+    QImage image(iconSize, iconSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    PainterCanvas canvas(painter);
+    paintIcon(canvas);
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray drawIconSvg() {
+    SvgCanvas canvas(iconSize, iconSize);
+    paintIcon(canvas);
+    return canvas.document();
 }
 
 } // namespace vardello
