@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         return 1;
     }
-    std::ofstream out("/proc/self/fd/" + std::to_string(figures));
+    std::ofstream out("/proc/self/fd/" + std::to_string(figures), std::ios::app);
     QApplication app(argc, argv);
     vardello::setUpApplication(app);
     benchmark::Initialize(&argc, argv);
