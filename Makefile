@@ -40,7 +40,7 @@ bench: deps
 	    -DVARDELLO_BUILD_TESTS=OFF -DVARDELLO_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/*/bench_*; do \
-	    [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
+	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
 	@if [ -x bench/startup.sh ]; then bench/startup.sh $(BENCH_BUILD)/src/vardello; fi
 
 # Redraws every tile picture and the title into assets/images.
@@ -74,3 +74,23 @@ package: deps
 
 package-check: package
 	packaging/check-package $(PKG_BUILD)
+
+# The layout parser's fuzzer: a clang build of the model alone with libFuzzer and the
+# sanitizers. `make fuzz-smoke` runs it for a minute from the committed seeds (CI);
+# `make fuzz FUZZ_SECONDS=3600` runs longer and keeps its corpus in $(FUZZ_BUILD).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_CXX     ?= clang++-14
+
+.PHONY: fuzz-build fuzz-smoke fuzz
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDELLO_MODEL_ONLY=ON -DVARDELLO_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_layout
+
+fuzz-smoke: fuzz-build
+	tests/fuzz/run-fuzzer $(FUZZ_BUILD) 60 fresh
+
+fuzz: fuzz-build
+	tests/fuzz/run-fuzzer $(FUZZ_BUILD) $(FUZZ_SECONDS) keep

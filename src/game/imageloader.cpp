@@ -53,11 +53,17 @@ Picture readAndDecode(const AssetBundle& bundle, const QString& assetName) {
     // No scaled size: the picture is decoded at its stored size, the views scale when they draw.
     // The reader's allocation limit stays in force, so a picture claiming a huge size fails here
     // instead of exhausting memory.
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, "png");
+    // Tile pictures are PNG files: no other decoder ever parses what a damaged or replaced tile
+    // file holds, and a picture in another format fails like any broken one.
+    reader.setAutoDetectImageFormat(false);
     const bool readable = reader.canRead();
     picture.frameStart = Clock::now();
     if (!readable) {
-        picture.error = reader.errorString();
+        // The PNG decoder turns away bytes without the PNG signature but leaves no reason.
+        picture.error = reader.error() == QImageReader::UnknownError
+                            ? QStringLiteral("Not a PNG picture")
+                            : reader.errorString();
         return picture;
     }
     picture.image = reader.read();
