@@ -312,6 +312,12 @@ HowToPlayDialog::HowToPlayDialog(QWidget* window)
     applyDimensions();
 }
 
+HowToPlayDialog::~HowToPlayDialog() {
+    // Destroying a widget moves the focus away, and QApplication reports that before the
+    // QObject part of this dialog disconnects itself: stop listening while still a dialog.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void HowToPlayDialog::buildPages() {
     for (int index = 0; index < pageCount; ++index) {
         const PageContent& content = pageContents[index];

@@ -29,6 +29,7 @@ public:
     // Covers the window with a new dialog on its first page, fades it in and gives it the
     // keyboard focus; returns at once. The dialog deletes itself once closed.
     static HowToPlayDialog* open(QWidget* window);
+    ~HowToPlayDialog() override;
 
     Pager* pager() const { return _pager; }
     // The dialog's focus holder: the panel, which hears the keys while the dialog is open.

@@ -68,9 +68,9 @@ QByteArray chunk(const char* type, const QByteArray& data) {
 // A well-formed PNG whose header claims side × side RGBA pixels (side² × 4 bytes decoded), with
 // real compressed rows of zeros after it: the ratio a decompression bomb relies on.
 QByteArray decompressionBomb(quint32 side) {
-    QByteArray header = bigEndian(side) + bigEndian(side);
-    header +=
-        QByteArray("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter, no interlace
+    // 8 bits per sample, RGBA, deflate, no filter, no interlace.
+    const QByteArray header =
+        bigEndian(side) + bigEndian(side) + QByteArray("\x08\x06\x00\x00\x00", 5);
     const QByteArray rows(static_cast<qsizetype>(side * 4 + 1) * 16, '\0');
     const QByteArray zlib = qCompress(rows, 9).mid(4); // qCompress puts a length in front
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +

@@ -200,6 +200,15 @@ TEST_F(Screen, ControlsFollowTheLoadingState) {
     EXPECT_EQ(screen->designList()->currentText(), "5×5 bullseye");
 }
 
+TEST_F(Screen, ClosingTheWindowWithHelpOpenIsClean) {
+    // The dialog dies with the window while it holds the focus; the sanitizer build checks that
+    // nothing reaches the half-destroyed dialog.
+    QTest::mouseClick(screen->howToPlayButton(), Qt::LeftButton);
+    turnEventLoop();
+    ASSERT_NE(screen->helpDialog(), nullptr);
+    screen.reset();
+}
+
 TEST_F(Screen, TabVisitsListsButtonsThenTheBoard) {
     screen->levelList()->setFocus();
     std::vector<QWidget*> visited{QApplication::focusWidget()};

@@ -97,7 +97,8 @@ private:
 
 // The board and the loader write to the debug output on every click and load; thousands of
 // them would bury the soak's own report, so standard output goes nowhere while it runs.
-class QuietStdout {
+// GoogleTest reports failures there too: while it is quiet they go to standard error instead.
+class QuietStdout final : public ::testing::EmptyTestEventListener {
 public:
     QuietStdout() {
         std::fflush(stdout);
@@ -105,14 +106,24 @@ public:
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
         ::close(null);
+        ::testing::UnitTest::GetInstance()->listeners().Append(this);
     }
-    ~QuietStdout() {
+    ~QuietStdout() override {
+        ::testing::UnitTest::GetInstance()->listeners().Release(this);
         std::fflush(stdout);
         ::dup2(_saved, STDOUT_FILENO);
         ::close(_saved);
     }
     QuietStdout(const QuietStdout&) = delete;
     QuietStdout& operator=(const QuietStdout&) = delete;
+
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (result.failed()) {
+            std::fprintf(stderr, "%s:%d: Failure\n%s\n",
+                         result.file_name() != nullptr ? result.file_name() : "?",
+                         result.line_number(), result.message());
+        }
+    }
 
 private:
     int _saved;
