@@ -11,6 +11,7 @@
 #include "../game/loadrun.h"
 #include "../model/boardtext.h"
 #include "../support/eventloop.h"
+#include "../support/screenteardown.h"
 #include "residentmemory.h"
 
 #include <QBuffer>
@@ -126,13 +127,7 @@ protected:
             }
         }
     }
-    void TearDown() override {
-        screen.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        turnEventLoop();
-        NotificationQueue::setWakeHook(nullptr);
-        NotificationQueue::clear();
-    }
+    void TearDown() override { testing::takeDownScreen(screen); }
 
     // The label that shows the load's error in the board's place, if one is shown.
     const QLabel* shownError() const {

@@ -6,6 +6,7 @@
 #include "screen/myhomepage.h"
 
 #include "../support/eventloop.h"
+#include "../support/screenteardown.h"
 #include "residentmemory.h"
 
 #include <QThreadPool>
@@ -36,13 +37,7 @@ protected:
         screen->show();
         ASSERT_TRUE(waitForGame());
     }
-    void TearDown() override {
-        screen.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        turnEventLoop();
-        NotificationQueue::setWakeHook(nullptr);
-        NotificationQueue::clear();
-    }
+    void TearDown() override { testing::takeDownScreen(screen); }
 
     bool waitForGame() {
         const bool ready = turnEventLoopUntil(

@@ -12,6 +12,7 @@
 #include "screen/solvedoverlay.h"
 
 #include "../support/eventloop.h"
+#include "../support/screenteardown.h"
 #include "../support/solver.h"
 
 #include <QApplication>
@@ -37,11 +38,7 @@ protected:
         QApplication::setActiveWindow(screen.get());
         waitForReady();
     }
-    void TearDown() override {
-        screen.reset();
-        NotificationQueue::setWakeHook(nullptr);
-        NotificationQueue::clear();
-    }
+    void TearDown() override { testing::takeDownScreen(screen); }
 
     void waitForReady() {
         ASSERT_TRUE(turnEventLoopUntil([this] {

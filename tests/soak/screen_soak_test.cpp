@@ -16,6 +16,7 @@
 
 #include "../model/boardtext.h"
 #include "../support/eventloop.h"
+#include "../support/screenteardown.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -197,12 +198,7 @@ protected:
     }
 
     void TearDown() override {
-        screen.reset();
-        // A load may still be reading on a pool thread; it finds its receiver gone and stops.
-        QThreadPool::globalInstance()->waitForDone();
-        turnEventLoop();
-        NotificationQueue::setWakeHook(nullptr);
-        NotificationQueue::clear();
+        testing::takeDownScreen(screen);
         qInstallMessageHandler(platformHandler);
     }
 
