@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <cmath>
 #include <utility>
 
 namespace vardello {
@@ -29,9 +30,22 @@ QSize Thumbnail::minimumSizeHint() const {
     return {0, 0};
 }
 
+void Thumbnail::setPictureGeometry(const QRect& box) {
+    const double d = cellSizeFor(QSizeF(box.size()), grid->colCt(), grid->rowCt());
+    // Half of the 0.075 × d outline lies outside the picture.
+    _overhang = static_cast<int>(std::ceil(0.0375 * d));
+    setGeometry(box.adjusted(-_overhang, -_overhang, _overhang, _overhang));
+    update();
+}
+
+QRect Thumbnail::pictureGeometry() const {
+    return geometry().adjusted(_overhang, _overhang, -_overhang, -_overhang);
+}
+
 void Thumbnail::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    paintThumbnail(painter, size());
+    painter.translate(_overhang, _overhang);
+    paintThumbnail(painter, QSizeF(size()) - QSizeF(2 * _overhang, 2 * _overhang));
 }
 
 void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {

@@ -23,6 +23,11 @@ public:
     // Draws the goal from the painter's origin (not centred) at the cell size that fits the size.
     void paintThumbnail(QPainter& painter, QSizeF size) const;
 
+    // Places the goal picture in `box` (in the parent's coordinates). The widget itself reaches
+    // past the box by half an outline on every side, so the outer outline is drawn whole.
+    void setPictureGeometry(const QRect& box);
+    QRect pictureGeometry() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -32,6 +37,7 @@ protected:
 private:
     std::shared_ptr<const Grid> grid;
     SharedImageMap images;
+    int _overhang = 0; // the widget's margin around the picture, for the outer outline
 };
 
 } // namespace vardello

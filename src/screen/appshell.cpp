@@ -3,6 +3,7 @@
 
 #include "model/notifier.h"
 #include "screen/myhomepage.h"
+#include "screen/screenprobe.h"
 #include "screen/theme.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ std::unique_ptr<QWidget> createMainWindow() {
     auto window = std::make_unique<MyHomePage>();
     window->setWindowTitle(QStringLiteral("Vardello"));
     window->setMinimumSize(360, 360);
+    attachScreenProbeFromEnvironment(*window);
     // A landscape-ish first window that takes most of the display without filling it.
     QSize size(1200, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

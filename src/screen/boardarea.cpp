@@ -2,11 +2,16 @@
 #include "screen/boardarea.h"
 
 #include "board/animatedpuzzle.h"
+#include "board/boardgeometry.h"
+#include "board/renderpuzzle.h"
 #include "screen/solvedoverlay.h"
 #include "screen/theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
 
 namespace vardello {
 
@@ -24,16 +29,41 @@ void BoardArea::setBoard(AnimatedPuzzle* board) {
     if (_board != nullptr) {
         _board->setParent(this);
         _board->setFocusPolicy(Qt::NoFocus);
-        _board->setGeometry(rect());
+        _board->setGeometry(boardRect());
         _board->show();
         _overlay->raise();
     }
 }
 
+void BoardArea::setRingWidth(int width) {
+    if (width == _ringWidth) {
+        return;
+    }
+    _ringWidth = width;
+    if (_board != nullptr) {
+        _board->setGeometry(boardRect());
+    }
+    update();
+}
+
+QRect BoardArea::boardRect() const {
+    const QRect inside = rect().adjusted(_ringWidth, _ringWidth, -_ringWidth, -_ringWidth);
+    if (_board == nullptr) {
+        return inside;
+    }
+    // Whole cells with the grid's proportions, centred, so the ring hugs the board.
+    const Grid& grid = _board->renderPuzzle()->shownGrid();
+    const double cell = cellSizeFor(QSizeF(inside.size()), grid.colCt(), grid.rowCt());
+    const QSize board(static_cast<int>(std::floor(cell * grid.colCt())),
+                      static_cast<int>(std::floor(cell * grid.rowCt())));
+    return {inside.left() + (inside.width() - board.width()) / 2,
+            inside.top() + (inside.height() - board.height()) / 2, board.width(), board.height()};
+}
+
 void BoardArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (_board != nullptr) {
-        _board->setGeometry(rect());
+        _board->setGeometry(boardRect());
     }
     _overlay->setGeometry(rect());
 }
@@ -68,10 +98,14 @@ void BoardArea::paintEvent(QPaintEvent*) {
     if (!hasFocus()) {
         return;
     }
-    // A thin blue ring tells a keyboard player that the arrows go to the board.
+    // A blue ring in the margin round the board tells a keyboard player that the arrows go to
+    // the board; it covers no tile.
     QPainter painter(this);
-    painter.setPen(QPen(theme::primaryBlue, 2));
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    QPainterPath ring;
+    const QRect board = boardRect();
+    ring.addRect(QRectF(board.adjusted(-_ringWidth, -_ringWidth, _ringWidth, _ringWidth)));
+    ring.addRect(QRectF(board));
+    painter.fillPath(ring, theme::primaryBlue);
 }
 
 } // namespace vardello

@@ -21,6 +21,11 @@ public:
     AnimatedPuzzle* board() const { return _board; }
     SolvedOverlay* overlay() const { return _overlay; }
 
+    // The keyboard focus ring runs round the area's edge, this wide; the board sits inside it.
+    void setRingWidth(int width);
+    int ringWidth() const { return _ringWidth; }
+    QRect boardRect() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -29,6 +34,7 @@ protected:
 private:
     AnimatedPuzzle* _board = nullptr;
     SolvedOverlay* _overlay;
+    int _ringWidth = 2;
 };
 
 } // namespace vardello

@@ -1,14 +1,15 @@
 // The drop-down list.
 #include "screen/dropdown.h"
 
+#include "screen/pixels.h"
 #include "screen/textstyle.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-
-#include <cmath>
+#include <QWheelEvent>
 
 namespace vardello {
 
@@ -37,16 +38,32 @@ void DropDown::setFontSize(double fontSize) {
     updateGeometry();
 }
 
+// The frame around the value: thin, so the list is as wide as its longest entry and its arrow.
+int DropDown::margin() const {
+    return px(0.15 * _fontSize, 2);
+}
+
+int DropDown::arrowSize() const {
+    return px(1.2 * _fontSize);
+}
+
 QSize DropDown::sizeHint() const {
-    // The widest entry, a little padding and room for the arrow.
+    // The widest entry, so the list keeps its width whichever entry it shows.
     const QFontMetrics metrics(font());
     int widest = 0;
     for (int i = 0; i < count(); ++i) {
         widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
     }
-    const int arrow = static_cast<int>(std::lround(1.2 * _fontSize));
-    const int pad = static_cast<int>(std::lround(0.4 * _fontSize));
-    return {widest + arrow + 3 * pad, metrics.height() + pad};
+    return {margin() + widest + arrowSize() + margin(),
+            std::max(metrics.height(), arrowSize()) + 2 * margin()};
+}
+
+QRect DropDown::valueRect() const {
+    return rect().adjusted(margin(), 0, -(arrowSize() + margin()), 0);
+}
+
+bool DropDown::showsWholeValue() const {
+    return fontMetrics().horizontalAdvance(currentText()) <= valueRect().width();
 }
 
 void DropDown::paintEvent(QPaintEvent*) {
@@ -57,26 +74,64 @@ void DropDown::paintEvent(QPaintEvent*) {
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
 
     const double arrow = 1.2 * _fontSize;
-    const double pad = 0.4 * _fontSize;
-    const QRectF box(width() - pad - arrow, (height() - arrow) / 2.0, arrow, arrow);
+    const QRectF box(width() - margin() - arrow, (height() - arrow) / 2.0, arrow, arrow);
     // The arrow fills the middle of its box, as a drop-down icon does: a triangle pointing down.
     QPolygonF triangle;
     triangle << QPointF(box.left() + arrow * 7 / 24, box.top() + arrow * 10 / 24)
              << QPointF(box.left() + arrow * 17 / 24, box.top() + arrow * 10 / 24)
              << QPointF(box.left() + arrow / 2, box.top() + arrow * 15 / 24);
+    const QColor ink =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setBrush(ink);
     painter.drawPolygon(triangle);
 
-    QRect textRect =
-        rect().adjusted(static_cast<int>(pad), 0, -static_cast<int>(pad + arrow + pad), 0);
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    // A list squeezed by a narrow window shortens its text rather than overlap its neighbours.
-    const QString text = fontMetrics().elidedText(currentText(), Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.setPen(ink);
+    // Only in windows too small for any legible size does the value get shortened.
+    const QRect text = valueRect();
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(currentText(), Qt::ElideRight, text.width()));
+}
+
+void DropDown::wheelEvent(QWheelEvent* event) {
+    // A closed list does not scroll through its entries: the wheel goes on to the screen, which
+    // ignores it. The open list is a popup of its own and scrolls there as usual.
+    event->ignore();
+}
+
+void DropDown::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_F4:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // These open the list; the entry is chosen in it (click or Enter), Escape closes it.
+        if (event->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) {
+            event->ignore();
+            return;
+        }
+        showPopup();
+        event->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        event->accept(); // a closed combo box would step to the neighbouring entry
+        return;
+    default:
+        break;
+    }
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        event->accept(); // typing would jump to a matching entry: ignored on a closed list
+        return;
+    }
+    event->ignore(); // Tab, Escape and the rest keep their usual meaning
 }
 
 } // namespace vardello

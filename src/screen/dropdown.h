@@ -5,6 +5,9 @@
 
 namespace vardello {
 
+// The list opens on a click or from the keyboard and chooses only in the open list: the wheel
+// over a closed list and the keys that would step a closed combo box through its entries do
+// not change the choice (a choice starts a new game, which must never happen by accident).
 class DropDown : public QComboBox {
     Q_OBJECT
 
@@ -14,13 +17,22 @@ public:
     // Replaces the entries (only when they differ) and shows `value` as the choice.
     void setEntries(const QStringList& items, const QString& value);
     void setFontSize(double fontSize);
+    double fontSize() const { return _fontSize; }
+    // Whether the shown value fits uncut in the list's present width.
+    bool showsWholeValue() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    int margin() const;
+    int arrowSize() const;
+    QRect valueRect() const;
+
     double _fontSize = 12;
 };
 

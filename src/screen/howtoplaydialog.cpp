@@ -3,11 +3,12 @@
 
 #include "screen/compactbutton.h"
 #include "screen/pager.h"
+#include "screen/pixels.h"
 #include "screen/textstyle.h"
+#include "screen/theme.h"
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -23,14 +24,9 @@ namespace vardello {
 namespace {
 
 const QColor shadeColour(0, 0, 0, 138); // black at 54 %, dim enough to read as "behind"
-const QColor panelColour = QColor::fromRgba(0xFFB2EBF2);
 const QColor lightRed = QColor::fromRgba(0xFFEF9A9A);
 const QColor lightBlue = QColor::fromRgba(0xFF90CAF9);
 const QColor pageTextColour = Qt::black;
-
-int pixels(double size) {
-    return static_cast<int>(std::lround(size));
-}
 
 // Where a page's content goes, and the lists of widgets whose sizes follow the dialog's
 // geometry (the indented columns and the number boxes of the lists).
@@ -264,8 +260,10 @@ HowToPlayDialog* HowToPlayDialog::open(QWidget* window) {
 HowToPlayDialog::HowToPlayDialog(QWidget* window)
     : QWidget(window), _window(window), _dimensions(QSizeF(window->size())),
       _panel(new QWidget(this)), _panelLayout(new QVBoxLayout(_panel)), _pager(new Pager),
-      _ok(new QPushButton(QStringLiteral("OK"))), _opacity(new QGraphicsOpacityEffect(this)),
-      _fade(new QVariantAnimation(this)) {
+      _ok(new QPushButton(QStringLiteral("OK"))), _fade(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("helpDialog"));
+    _panel->setObjectName(QStringLiteral("helpPanel"));
+    _ok->setObjectName(QStringLiteral("helpOk"));
     // Nothing under the shade may take a click, a wheel turn or a key while the dialog is up.
     setAttribute(Qt::WA_NoMousePropagation);
     // A click on the shade hands the focus to the panel rather than to the screen behind.
@@ -274,7 +272,7 @@ HowToPlayDialog::HowToPlayDialog(QWidget* window)
 
     _panel->setAutoFillBackground(true);
     QPalette panelPalette = _panel->palette();
-    panelPalette.setColor(QPalette::Window, panelColour);
+    panelPalette.setColor(QPalette::Window, theme::paleCyan);
     _panel->setPalette(panelPalette);
     _panel->setFocusPolicy(Qt::StrongFocus);
     _panel->installEventFilter(this);
@@ -289,19 +287,19 @@ HowToPlayDialog::HowToPlayDialog(QWidget* window)
 
     buildPages();
 
-    _opacity->setOpacity(0.0);
-    setGraphicsEffect(_opacity);
     _fade->setDuration(fadeMs);
     connect(_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { _opacity->setOpacity(value.toDouble()); });
+            [this](const QVariant& value) { showFrame(value.toDouble()); });
     connect(_fade, &QVariantAnimation::finished, this, [this] {
         if (_closed) {
             hide();
             emit closed();
             deleteLater();
         } else {
-            // Fully shown: drawing through the effect's off-screen copy would only cost time.
-            _opacity->setEnabled(false);
+            // At rest: the panel paints itself again, in its place.
+            _panelPicture = QPixmap();
+            placePanel();
+            update();
         }
     });
 
@@ -346,10 +344,11 @@ void HowToPlayDialog::buildPages() {
 
 void HowToPlayDialog::applyDimensions() {
     const Dimensions& d = _dimensions;
-    const int margin = pixels(d.space1);
+    const int margin = px(d.space1);
     const QRect panel = rect().adjusted(margin, margin, -margin, -margin);
-    _panel->setGeometry(panel);
-    const int padding = pixels(d.space2);
+    _panelRect = panel;
+    placePanel();
+    const int padding = px(d.space2);
     _panelLayout->setContentsMargins(padding, padding, padding, padding);
     _panelLayout->setSpacing(padding);
     applyCompactStyle(_ok, d.h2);
@@ -367,7 +366,7 @@ void HowToPlayDialog::applyDimensions() {
     // A page must not cut its text off, and it cannot scroll. In a window too flat for the
     // longest page (a wide landscape, or the smallest windows), all six pages step down
     // together to the largest whole pixel size at which every one of them fits.
-    for (int size = pixels(d.dialogFontSize) - 1; size >= 1; --size) {
+    for (int size = px(d.dialogFontSize) - 1; size >= 1; --size) {
         applyPageSizes(size);
         if (pagesFit(pageWidth, pagerHeight)) {
             return;
@@ -378,16 +377,16 @@ void HowToPlayDialog::applyDimensions() {
 void HowToPlayDialog::applyPageSizes(double textSize) {
     // The indent is one text size and a list's number box 1.25 of it, so both shrink with it.
     const QFont pageFont = textFont(_pager->font(), textSize);
-    const int padding = pixels(_dimensions.space2);
+    const int padding = px(_dimensions.space2);
     for (QWidget* page : _pages) {
         page->setFont(pageFont);
         page->layout()->setContentsMargins(padding, padding, padding, padding);
     }
     for (QBoxLayout* column : _indented) {
-        column->setContentsMargins(pixels(textSize), 0, 0, 0);
+        column->setContentsMargins(px(textSize), 0, 0, 0);
     }
     for (QLabel* label : _listLabels) {
-        label->setFixedWidth(pixels(1.25 * textSize));
+        label->setFixedWidth(px(1.25 * textSize));
     }
 }
 
@@ -411,16 +410,36 @@ void HowToPlayDialog::finishFade() {
     }
 }
 
+bool HowToPlayDialog::isFading() const {
+    return _fade->state() == QAbstractAnimation::Running;
+}
+
+void HowToPlayDialog::placePanel() {
+    // While fading, the panel keeps its size, its layout and the keyboard focus, but stands
+    // outside the dialog, where nothing of it is painted.
+    const int outOfSight = isFading() ? -(_panelRect.right() + 10000) : 0;
+    _panel->setGeometry(_panelRect.translated(outOfSight, 0));
+}
+
+void HowToPlayDialog::showFrame(double opacity) {
+    _opacity = opacity;
+    if (isFading()) {
+        placePanel();
+        _panelPicture = _panel->grab(); // as it is now: its pages may be moving
+    }
+    update();
+}
+
 void HowToPlayDialog::fadeTo(double opacity) {
     _fade->stop();
-    const double from = _opacity->opacity();
-    _opacity->setEnabled(true);
+    const double from = _opacity;
     _fade->setStartValue(from);
     _fade->setEndValue(opacity);
     // A fade that starts part of the way (a close during the fade-in) keeps the same pace.
-    const auto duration = static_cast<int>(std::lround(fadeMs * std::abs(opacity - from)));
+    const auto duration = px(fadeMs * std::abs(opacity - from));
     _fade->setDuration(std::max(1, duration));
     _fade->start();
+    showFrame(from);
 }
 
 bool HowToPlayDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -503,7 +522,13 @@ void HowToPlayDialog::resizeEvent(QResizeEvent* event) {
 
 void HowToPlayDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), shadeColour);
+    QColor shade = shadeColour;
+    shade.setAlphaF(shadeColour.alphaF() * static_cast<float>(_opacity));
+    painter.fillRect(rect(), shade);
+    if (!_panelPicture.isNull()) {
+        painter.setOpacity(_opacity);
+        painter.drawPixmap(_panelRect.topLeft(), _panelPicture);
+    }
 }
 
 // The shade swallows every pointer event, so a click on it does nothing at all.

@@ -3,6 +3,7 @@
 
 #include "screen/dimensions.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <vector>
@@ -12,7 +13,6 @@ class QLayout;
 class QLabel;
 class QPushButton;
 class QVariantAnimation;
-class QGraphicsOpacityEffect;
 class QKeyEvent;
 
 namespace vardello {
@@ -44,6 +44,9 @@ public:
 
     // Jumps a running fade to its end, so tests need not wait for it.
     void finishFade();
+    bool isFading() const;
+    // How far the dialog has faded in: 0 hidden, 1 fully shown.
+    double opacity() const { return _opacity; }
 
 signals:
     // Emitted once, when the dialog has faded out, just before it deletes itself.
@@ -72,6 +75,8 @@ private:
     bool pagesFit(int pageWidth, int pageHeight) const;
     void handleKey(const QKeyEvent* event);
     void fadeTo(double opacity);
+    void showFrame(double opacity);
+    void placePanel();
     void keepFocusInside(QWidget* now);
 
     QWidget* _window;
@@ -88,7 +93,13 @@ private:
     std::vector<QBoxLayout*> _indented;
     std::vector<QLabel*> _listLabels;
 
-    QGraphicsOpacityEffect* _opacity;
+    // The fade: while it runs the panel stands out of sight and the dialog paints a picture of
+    // it at the fade's opacity over the shade, a fresh picture every frame; at rest the panel
+    // is back in place and paints itself. Drawing the panel through an opacity effect instead
+    // left stale pixels in a real window once the effect was switched off.
+    double _opacity = 0.0;
+    QRect _panelRect;
+    QPixmap _panelPicture;
     QVariantAnimation* _fade;
 };
 

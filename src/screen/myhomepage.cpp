@@ -7,10 +7,12 @@
 #include "board/thumbnail.h"
 #include "game/controller.h"
 #include "screen/boardarea.h"
+#include "screen/boardfocus.h"
 #include "screen/compactbutton.h"
 #include "screen/dropdown.h"
 #include "screen/howtoplaydialog.h"
 #include "screen/movecountline.h"
+#include "screen/pixels.h"
 #include "screen/solvedoverlay.h"
 #include "screen/spinner.h"
 #include "screen/textstyle.h"
@@ -22,6 +24,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +32,6 @@
 namespace vardello {
 
 namespace {
-
-int px(double value) {
-    return static_cast<int>(std::lround(value));
-}
 
 QStringList toList(const std::vector<std::string>& items) {
     QStringList list;
@@ -65,6 +64,7 @@ struct MyHomePage::Placement {
     std::array<QSize, 3> labels{};
     std::array<QSize, 3> lists{};
     int selectionHeight = 0;
+    int columnGap = 0; // the least room between two columns of the selection row
     QSize goalLabel;
     QSize goalBox;
     int buttonWidth = 0;
@@ -96,35 +96,37 @@ MyHomePage::MyHomePage(std::shared_ptr<const AssetBundle> bundle, QWidget* paren
     setAutoFillBackground(false);
     createWidgets();
     connectController();
-    qApp->installEventFilter(this);
     build();
 }
 
 MyHomePage::~MyHomePage() {
-    qApp->removeEventFilter(this);
     delete _dialog;
 }
 
 void MyHomePage::createWidgets() {
     // Built in Tab order: the three lists, the four buttons, the board area.
     _title = new TitleBand(this);
+    _title->setObjectName(QStringLiteral("titleBand"));
     const char* labelTexts[] = {"Tile Layout:", "Difficulty:", "Image:"};
+    const char* names[] = {"tileLayout", "difficulty", "image"};
     for (std::size_t i = 0; i < 3; ++i) {
         _labels[i] = t(QString::fromUtf8(labelTexts[i]), 12, true, this);
+        _labels[i]->setObjectName(QString::fromLatin1(names[i]) + QStringLiteral("Label"));
         _lists[i] = new DropDown(this);
+        _lists[i]->setObjectName(QString::fromLatin1(names[i]) + QStringLiteral("List"));
     }
-    connect(_lists[0], &QComboBox::activated, this, [this](int index) {
-        _state->selectLevel(_lists[0]->itemText(index).toStdString());
-        focusBoard();
-    });
-    connect(_lists[1], &QComboBox::activated, this, [this](int index) {
-        _state->selectDifficulty(_lists[1]->itemText(index).toStdString());
-        focusBoard();
-    });
-    connect(_lists[2], &QComboBox::activated, this, [this](int index) {
-        _state->selectDesign(_lists[2]->itemText(index).toStdString());
-        focusBoard();
-    });
+    // A choice in any list, the current entry included, starts a new game for it and then
+    // hands the keyboard to the board.
+    using Select = void (MyHomePageState::*)(const std::string&);
+    const Select selects[] = {&MyHomePageState::selectLevel, &MyHomePageState::selectDifficulty,
+                              &MyHomePageState::selectDesign};
+    for (std::size_t i = 0; i < 3; ++i) {
+        DropDown* list = _lists[i];
+        connect(list, &QComboBox::activated, this, [this, list, select = selects[i]](int index) {
+            (_state.get()->*select)(list->itemText(index).toStdString());
+            _focus->request();
+        });
+    }
 
     _goalLabel = t(QStringLiteral("Goal:"), 12, false, this);
     _goalSpinner = new Spinner(4, this);
@@ -133,8 +135,11 @@ void MyHomePage::createWidgets() {
     _goalMessage->setAlignment(Qt::AlignCenter);
 
     const char* buttonTexts[] = {"How to Play", "Restore", "Rescramble", "Next Level"};
+    const char* buttonNames[] = {"howToPlayButton", "restoreButton", "rescrambleButton",
+                                 "nextLevelButton"};
     for (std::size_t i = 0; i < 4; ++i) {
         _buttons[i] = new QPushButton(QString::fromUtf8(buttonTexts[i]), this);
+        _buttons[i]->setObjectName(QString::fromLatin1(buttonNames[i]));
         _buttons[i]->setFocusPolicy(Qt::StrongFocus);
         _buttons[i]->setAutoDefault(false);
     }
@@ -145,10 +150,19 @@ void MyHomePage::createWidgets() {
 
     _moveCount = new MoveCountLine(this);
     _boardArea = new BoardArea(this);
+    _boardArea->setObjectName(QStringLiteral("boardArea"));
     _boardSpinner = new Spinner(2, this);
     _boardMessage = t(QString(), 12, false, this);
     _boardMessage->setWordWrap(true);
     _boardMessage->setAlignment(Qt::AlignCenter);
+
+    _focus = new BoardFocus(this, _boardArea);
+
+    // The desktop's own keys: F1 for help, Ctrl+Q to quit. Neither reaches the board.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, _state.get(), &MyHomePageState::howToPlayCommand);
+    auto* quit = new QShortcut(QKeySequence::Quit, this);
+    connect(quit, &QShortcut::activated, this, [this] { window()->close(); });
 
     QWidget* previous = _lists[0];
     for (QWidget* next : {static_cast<QWidget*>(_lists[1]), static_cast<QWidget*>(_lists[2]),
@@ -163,19 +177,7 @@ void MyHomePage::createWidgets() {
 void MyHomePage::connectController() {
     connect(_state.get(), &MyHomePageState::rebuildRequested, this, &MyHomePage::build);
     connect(_state.get(), &MyHomePageState::howToPlayRequested, this, &MyHomePage::openHelp);
-    connect(_state.get(), &MyHomePageState::focusRequested, this, &MyHomePage::focusBoard);
-}
-
-void MyHomePage::focusBoard() {
-    if (_dialog) {
-        _focusBoardAfterHelp = true; // the dialog keeps the focus until it closes
-        return;
-    }
-    _focusBoardWhenShown = true;
-    if (_boardArea->isVisible() && _boardArea->board() != nullptr) {
-        _boardArea->setFocus(Qt::OtherFocusReason);
-        _focusBoardWhenShown = false;
-    }
+    connect(_state.get(), &MyHomePageState::focusRequested, _focus, &BoardFocus::request);
 }
 
 void MyHomePage::openHelp() {
@@ -183,22 +185,8 @@ void MyHomePage::openHelp() {
         return;
     }
     _dialog = HowToPlayDialog::open(window());
-    connect(_dialog, &HowToPlayDialog::closed, this, [this] {
-        _focusBoardAfterHelp = false;
-        focusBoard();
-    });
-}
-
-bool MyHomePage::eventFilter(QObject* watched, QEvent* event) {
-    // A player who Tabs away while the board is gone keeps the control they chose.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        isAncestorOf(static_cast<QWidget*>(watched))) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            _focusBoardWhenShown = false;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    _focus->dialogOpened();
+    connect(_dialog, &HowToPlayDialog::closed, _focus, &BoardFocus::dialogClosed);
 }
 
 void MyHomePage::build() {
@@ -218,8 +206,8 @@ void MyHomePage::build() {
                                         static_cast<qsizetype>(state.difficulty().name().size())));
     _lists[2]->setEntries(toList(state.selectedLevelDesigns()),
                           QString::fromStdString(state.selectedDesignKey()));
-    if (!loaded && _boardArea->hasFocus()) {
-        _boardArea->clearFocus(); // the board leaves; it takes the focus back when it returns
+    if (!loaded) {
+        _focus->boardHidden();
     }
     for (DropDown* list : _lists) {
         list->setEnabled(loaded);
@@ -269,15 +257,8 @@ void MyHomePage::build() {
     _boardArea->overlay()->setTargetOpacity(loaded && state.grid()->isSolved() ? 1.0 : 0.0);
 
     layOut();
-
-    if (loaded && _boardArea->board() != nullptr) {
-        QWidget* focused = QApplication::focusWidget();
-        const bool focusElsewhere = focused != nullptr && focused != _boardArea &&
-                                    (isAncestorOf(focused) || focused == this);
-        if (!_dialog && (_focusBoardWhenShown || !focusElsewhere)) {
-            _boardArea->setFocus(Qt::OtherFocusReason);
-            _focusBoardWhenShown = false;
-        }
+    if (loaded) {
+        _focus->boardShown();
     }
 }
 
@@ -298,13 +279,7 @@ void MyHomePage::layOut() {
                                                                       : s;
     p.titleHeight = _title->applyDimensions(d, columnWidth);
 
-    for (std::size_t i = 0; i < 3; ++i) {
-        setTextSize(_labels[i], d.h2);
-        _lists[i]->setFontSize(d.dropdownFontSize);
-        p.labels[i] = _labels[i]->sizeHint();
-        p.lists[i] = _lists[i]->sizeHint();
-        p.selectionHeight = std::max(p.selectionHeight, p.labels[i].height() + p.lists[i].height());
-    }
+    fitSelectionRow(d, columnWidth, p);
 
     setTextSize(_goalLabel, d.h2);
     setTextSize(_goalMessage, d.h2 * 0.6);
@@ -337,6 +312,8 @@ void MyHomePage::layOut() {
             .toSize();
     p.moveLine = QSize(p.board.width(), _moveCount->sizeHint().height());
     _boardArea->overlay()->setSizes(d.solvedFontSize, d.puzzleSize);
+    // The focus ring takes a thin margin of the board's bound, so it covers no tile.
+    _boardArea->setRingWidth(px(0.005 * d.puzzleSize, 2));
 
     switch (d.orientation) {
     case Orientation::portrait:
@@ -352,6 +329,39 @@ void MyHomePage::layOut() {
     update(); // the backdrop follows the arrangement
 }
 
+void MyHomePage::fitSelectionRow(const Dimensions& d, int width, Placement& p) {
+    p.columnGap = px(d.space1);
+    const auto fits = [&](double listFontSize) {
+        int total = 0;
+        p.selectionHeight = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            _lists[i]->setFontSize(listFontSize);
+            p.lists[i] = _lists[i]->sizeHint();
+            total += p.selectionColumnWidth(i);
+            p.selectionHeight =
+                std::max(p.selectionHeight, p.labels[i].height() + p.lists[i].height());
+        }
+        // The three columns and at least space1 between neighbours.
+        return total + 2 * p.columnGap <= width;
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        setTextSize(_labels[i], d.h2);
+        p.labels[i] = _labels[i]->sizeHint();
+    }
+    if (fits(d.dropdownFontSize)) {
+        return;
+    }
+    // Too narrow at the list size (the landscape control column is): all three lists step down
+    // together to the largest whole pixel size at which the row fits. Only windows too small
+    // for any legible size get shortened values.
+    constexpr int smallestLegible = 9;
+    for (int size = px(d.dropdownFontSize) - 1; size >= smallestLegible; --size) {
+        if (fits(size)) {
+            return;
+        }
+    }
+}
+
 void MyHomePage::placeSelectionRow(int left, int top, int width, const Placement& p) {
     std::vector<int> widths;
     int total = 0;
@@ -360,17 +370,28 @@ void MyHomePage::placeSelectionRow(int left, int top, int width, const Placement
         total += widths.back();
     }
     std::array<int, 3> listWidths{p.lists[0].width(), p.lists[1].width(), p.lists[2].width()};
-    if (total > width) {
-        // Too narrow for the three lists side by side: the lists give up width (their text is
+    int gap = p.columnGap;
+    if (total + 2 * gap > width) {
+        // Smaller than any legible size allows: the lists give up width (their values are
         // shortened) so that no column overlaps the next.
-        const int gap = std::max(2, width / 60);
+        gap = std::max(2, width / 60);
         const int room = std::max(0, width - 4 * gap);
         for (std::size_t i = 0; i < 3; ++i) {
             widths[i] = room * widths[i] / std::max(1, total);
             listWidths[i] = std::min(listWidths[i], widths[i]);
         }
+        total = widths[0] + widths[1] + widths[2];
     }
-    const std::vector<int> lefts = spread(left, width, widths);
+    // Spread across the row, but never closer than the gap: what a spread would take from the
+    // gaps between columns comes off the ends instead.
+    std::vector<int> lefts = spread(left, width, widths);
+    if ((width - total) / 3 < gap) {
+        int x = left + (width - total - 2 * gap) / 2;
+        for (std::size_t i = 0; i < 3; ++i) {
+            lefts[i] = x;
+            x += widths[i] + gap;
+        }
+    }
     for (std::size_t i = 0; i < 3; ++i) {
         const int columnLeft = lefts[i];
         const int columnWidth = widths[i];
@@ -388,7 +409,7 @@ void MyHomePage::placeGoalSection(QPoint topLeft, const Placement& p) {
     const QRect box(topLeft.x() + (section.width() - p.goalBox.width()) / 2,
                     topLeft.y() + p.goalLabel.height(), p.goalBox.width(), p.goalBox.height());
     if (_thumbnail) {
-        _thumbnail->setGeometry(box);
+        _thumbnail->setPictureGeometry(box);
     }
     _goalSpinner->setGeometry(box);
     _goalMessage->setGeometry(box);
@@ -417,9 +438,10 @@ void MyHomePage::placeBoardSection(QRect space, const Placement& p) {
 }
 
 void MyHomePage::placePortrait(const Dimensions&, const Placement& p) {
-    // One column from the top: title, selection row, goal beside the buttons, then the board.
+    // One column stacked from the top with only the named gaps: title, selection row, goal
+    // beside the buttons, then the board section right under them.
     int y = p.gap;
-    _title->setGeometry(0, y, width(), p.titleHeight);
+    _title->setBandGeometry(QRect(0, y, width(), p.titleHeight));
     y += p.titleHeight + p.gap;
     placeSelectionRow(0, y, width(), p);
     y += p.selectionHeight + p.gap;
@@ -430,7 +452,7 @@ void MyHomePage::placePortrait(const Dimensions&, const Placement& p) {
     placeGoalSection(QPoint(lefts[0], y), p);
     placeButtonColumn(QPoint(lefts[1], y), p);
     y += rowHeight;
-    placeBoardSection(QRect(0, y, width(), std::max(0, height() - y)), p);
+    placeBoardSection(QRect(QPoint(0, y), QSize(width(), p.boardSection().height())), p);
 }
 
 void MyHomePage::placeLandscape(const Dimensions&, const Placement& p) {
@@ -443,7 +465,7 @@ void MyHomePage::placeLandscape(const Dimensions&, const Placement& p) {
     const int rowHeight = std::max(goal.height(), buttons.height());
     const int contentHeight = p.titleHeight + p.gap + p.selectionHeight + p.gap + rowHeight;
     int y = (height() - contentHeight) / 2;
-    _title->setGeometry(lefts[0], y, columnWidth, p.titleHeight);
+    _title->setBandGeometry(QRect(lefts[0], y, columnWidth, p.titleHeight));
     y += p.titleHeight + p.gap;
     placeSelectionRow(lefts[0], y, columnWidth, p);
     y += p.selectionHeight + p.gap;
@@ -460,7 +482,7 @@ void MyHomePage::placeSquare(const Dimensions& d, const Placement& p) {
     const int s = px(d.shorterSide());
     const int left = (width() - s) / 2;
     int y = p.gap;
-    _title->setGeometry(left, y, s, p.titleHeight);
+    _title->setBandGeometry(QRect(left, y, s, p.titleHeight));
     y += p.titleHeight + p.gap;
     placeSelectionRow(left, y, s, p);
     y += p.selectionHeight + p.gap;

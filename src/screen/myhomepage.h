@@ -20,6 +20,7 @@ namespace vardello {
 
 class AssetBundle;
 class BoardArea;
+class BoardFocus;
 class DropDown;
 class MoveCountLine;
 class MyHomePageState;
@@ -56,13 +57,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createWidgets();
     void connectController();
     void layOut();
-    void focusBoard();
     void openHelp();
 
     struct Placement; // sizes of the sections in one pass
@@ -72,6 +71,7 @@ private:
     void placeGoalSection(QPoint topLeft, const Placement& p);
     void placeButtonColumn(QPoint topLeft, const Placement& p);
     void placeBoardSection(QRect space, const Placement& p);
+    void fitSelectionRow(const Dimensions& d, int width, Placement& p);
     void placeSelectionRow(int left, int top, int width, const Placement& p);
 
     std::unique_ptr<MyHomePageState> _state;
@@ -90,12 +90,11 @@ private:
     Spinner* _boardSpinner = nullptr;
     QLabel* _boardMessage = nullptr;
     QPointer<HowToPlayDialog> _dialog;
+    BoardFocus* _focus = nullptr;
 
     std::shared_ptr<Grid> _overlayGrid; // the grid whose solved changes the overlay follows
     Notifier::Subscription _solvedSubscription;
-    quint64 _boardKey = 0;            // the controller's puzzle key the shown board was made for
-    bool _focusBoardWhenShown = true; // a command asked for the board's focus while it was away
-    bool _focusBoardAfterHelp = false;
+    quint64 _boardKey = 0; // the controller's puzzle key the shown board was made for
 };
 
 } // namespace vardello

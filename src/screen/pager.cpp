@@ -1,6 +1,8 @@
 // The horizontal pager: page placement, dragging with fling detection, animated page changes.
 #include "screen/pager.h"
 
+#include "screen/pixels.h"
+
 #include <QApplication>
 #include <QEasingCurve>
 #include <QMouseEvent>
@@ -24,10 +26,6 @@ QEasingCurve easeInOut() {
 constexpr quint64 velocityWindowMs = 100;
 // Below this speed (logical pixels per millisecond) a release is a drop, not a fling.
 constexpr double flingThreshold = 0.1;
-
-int pixel(double x) {
-    return static_cast<int>(std::lround(x));
-}
 
 } // namespace
 
@@ -153,8 +151,8 @@ void Pager::layoutPages() {
     const double origin = (width() - pw) / 2.0 - _position * pw;
     for (std::size_t i = 0; i < _pages.size(); ++i) {
         // Both edges are rounded from the same sums, so neighbours always meet without a gap.
-        const int left = pixel(origin + static_cast<double>(i) * pw);
-        const int right = pixel(origin + static_cast<double>(i + 1) * pw);
+        const int left = px(origin + static_cast<double>(i) * pw);
+        const int right = px(origin + static_cast<double>(i + 1) * pw);
         _pages[i]->setGeometry(left, 0, right - left, height());
     }
 }

@@ -1,6 +1,7 @@
 // The "Solved!" overlay.
 #include "screen/solvedoverlay.h"
 
+#include "screen/pixels.h"
 #include "screen/textstyle.h"
 #include "screen/theme.h"
 
@@ -18,7 +19,7 @@ namespace {
 // Three box blurs in a row come close to a Gaussian of the given radius (on the alpha channel;
 // the shadow is black).
 void blurAlpha(QImage& image, double radius) {
-    const int box = std::max(1, static_cast<int>(std::lround(radius / 1.7)));
+    const int box = px(radius / 1.7, 1);
     const int w = image.width();
     const int h = image.height();
     std::vector<int> alpha(static_cast<std::size_t>(w * h));

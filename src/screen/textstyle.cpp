@@ -1,6 +1,8 @@
 // Text elements at pixel sizes.
 #include "screen/textstyle.h"
 
+#include "screen/pixels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,7 @@ constexpr const char* boldProperty = "vardelloBold";
 QFont textFont(const QFont& inherited, double fontSize, bool isBold) {
     QFont font = inherited;
     // Qt takes whole pixel sizes; a size of 0 would be ignored, so keep at least 1.
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize))));
+    font.setPixelSize(px(fontSize, 1));
     if (isBold) {
         font.setWeight(QFont::Bold);
     }
@@ -30,7 +32,7 @@ QLabel* t(const QString& text, double fontSize, bool isBold, QWidget* parent) {
 void setTextSize(QLabel* label, double fontSize) {
     const bool isBold = label->property(boldProperty).toBool();
     QFont font = label->font();
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize))));
+    font.setPixelSize(px(fontSize, 1));
     if (isBold) {
         font.setWeight(QFont::Bold);
     }

@@ -2,6 +2,7 @@
 #include "screen/titleband.h"
 
 #include "screen/dimensions.h"
+#include "screen/pixels.h"
 #include "screen/textstyle.h"
 #include "screen/theme.h"
 
@@ -15,8 +16,8 @@ namespace vardello {
 
 TitleBand::TitleBand(QWidget* parent)
     : QWidget(parent), _title(QStringLiteral(":/assets/images/ui/title_v1.png")),
-      _picture(new QLabel(this)), _creditTop(t(tr("A sliding quilt puzzle"), 12, false, this)),
-      _creditBottom(t(tr("Piece the pattern together"), 12, false, this)) {
+      _picture(new QLabel(this)), _creditTop(t(tr("Slide the tiles,"), 12, false, this)),
+      _creditBottom(t(tr("piece the quilt"), 12, false, this)) {
     _picture->setScaledContents(true);
     _picture->setPixmap(_title);
     for (QLabel* label : {_picture, _creditTop, _creditBottom}) {
@@ -29,28 +30,31 @@ int TitleBand::applyDimensions(const Dimensions& dimensions, int width) {
     _gap = dimensions.space2;
     setTextSize(_creditTop, dimensions.h2);
     setTextSize(_creditBottom, dimensions.h2);
-    const int pictureHeight = std::max(1, static_cast<int>(std::lround(1.2 * dimensions.h1)));
+    const int pictureHeight = px(1.2 * dimensions.h1, 1);
     const int pictureWidth =
         _title.isNull() ? pictureHeight * 4
-                        : static_cast<int>(std::lround(double(pictureHeight) * _title.width() /
-                                                       std::max(1, _title.height())));
+                        : px(double(pictureHeight) * _title.width() / std::max(1, _title.height()));
     _picture->setFixedSize(pictureWidth, pictureHeight);
-    // The credits give way in a narrow band: never wider than what the picture leaves.
-    const int room = width - pictureWidth - static_cast<int>(std::lround(3 * _gap));
-    double creditSize = dimensions.h2;
-    while (creditSize > 6 &&
-           std::max(_creditTop->sizeHint().width(), _creditBottom->sizeHint().width()) > room) {
-        creditSize *= 0.9;
-        setTextSize(_creditTop, creditSize);
-        setTextSize(_creditBottom, creditSize);
-    }
+    // The credit lines are short enough to stand at the ordinary text size beside the picture
+    // in every arrangement (the landscape column, 0.72 × the height, is the tightest).
     const int creditsHeight = _creditTop->sizeHint().height() + _creditBottom->sizeHint().height();
-    // Room below for the band's own shadow, so it is never clipped by the band's rectangle.
-    const int shadowRoom = static_cast<int>(std::ceil(2 * _elevation));
-    const int height = std::max(pictureHeight, creditsHeight) + shadowRoom;
-    resize(width, height);
+    const int height = std::max(pictureHeight, creditsHeight);
+    resize(width, height + shadowRoom());
     placeContent();
     return height;
+}
+
+void TitleBand::setBandGeometry(const QRect& band) {
+    setGeometry(band.adjusted(0, 0, 0, shadowRoom()));
+}
+
+// Room below the band for its own shadow, so the shadow is never clipped by the widget.
+int TitleBand::shadowRoom() const {
+    return static_cast<int>(std::ceil(2 * _elevation));
+}
+
+int TitleBand::bandHeight() const {
+    return height() - shadowRoom();
 }
 
 void TitleBand::resizeEvent(QResizeEvent* event) {
@@ -59,17 +63,16 @@ void TitleBand::resizeEvent(QResizeEvent* event) {
 }
 
 void TitleBand::placeContent() {
-    const int shadowRoom = static_cast<int>(std::ceil(2 * _elevation));
-    const int bandHeight = height() - shadowRoom;
+    const int band = bandHeight();
     const QSize top = _creditTop->sizeHint();
     const QSize bottom = _creditBottom->sizeHint();
     const int creditsWidth = std::max(top.width(), bottom.width());
-    const int gap = static_cast<int>(std::lround(_gap));
+    const int gap = px(_gap);
     const int rowWidth = _picture->width() + gap + creditsWidth;
     int x = (width() - rowWidth) / 2;
-    _picture->move(x, (bandHeight - _picture->height()) / 2);
+    _picture->move(x, (band - _picture->height()) / 2);
     x += _picture->width() + gap;
-    const int creditsTop = (bandHeight - top.height() - bottom.height()) / 2;
+    const int creditsTop = (band - top.height() - bottom.height()) / 2;
     _creditTop->setGeometry(x, creditsTop, creditsWidth, top.height());
     _creditBottom->setGeometry(x, creditsTop + top.height(), creditsWidth, bottom.height());
 }
@@ -77,13 +80,12 @@ void TitleBand::placeContent() {
 void TitleBand::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int shadowRoom = static_cast<int>(std::ceil(2 * _elevation));
-    const QRectF band(0, 0, width(), height() - shadowRoom);
+    const QRectF band(0, 0, width(), bandHeight());
     // A soft shadow under the band: a few widening translucent layers, as light falls from above.
-    const int layers = std::max(1, shadowRoom);
+    const int layers = std::max(1, shadowRoom());
     for (int i = layers; i >= 1; --i) {
         const double spread = double(i);
-        QColor shade(0, 0, 0, static_cast<int>(std::lround(40.0 / layers)));
+        QColor shade(0, 0, 0, px(40.0 / layers));
         painter.fillRect(band.adjusted(-spread / 2, spread / 2, spread / 2, spread), shade);
     }
     painter.fillRect(band, theme::lightYellow);

@@ -15,8 +15,12 @@ class TitleBand : public QWidget {
 public:
     explicit TitleBand(QWidget* parent = nullptr);
 
-    // Sizes everything from the record and returns the height the band needs at that width.
+    // Sizes everything from the record and returns the height of the band itself at that width.
+    // The widget reaches lower by the room its shadow needs, which overlaps the gap below.
     int applyDimensions(const Dimensions& dimensions, int width);
+    // Places the band (without its shadow room) at the given rectangle of the parent.
+    void setBandGeometry(const QRect& band);
+    int shadowRoom() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,6 +28,7 @@ protected:
 
 private:
     void placeContent();
+    int bandHeight() const;
 
     QPixmap _title;
     QLabel* _picture;

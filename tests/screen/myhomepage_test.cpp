@@ -8,17 +8,23 @@
 #include "screen/appshell.h"
 #include "screen/boardarea.h"
 #include "screen/dropdown.h"
+#include "screen/howtoplaydialog.h"
 #include "screen/movecountline.h"
+#include "screen/pixels.h"
 #include "screen/solvedoverlay.h"
+#include "screen/titleband.h"
 
 #include "../support/eventloop.h"
 #include "../support/screenteardown.h"
 #include "../support/solver.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace vardello {
 namespace {
@@ -47,6 +53,16 @@ protected:
         turnEventLoop();
     }
     RenderPuzzle* board() const { return screen->boardArea()->board()->renderPuzzle(); }
+    // The closed dialog deletes itself later: let that happen.
+    bool helpGone() const {
+        return turnEventLoopUntil([this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return screen->helpDialog() == nullptr;
+        });
+    }
+    QLabel* findLabel(const char* name) const {
+        return screen->findChild<QLabel*>(QString::fromLatin1(name));
+    }
     const Grid& grid() const { return *screen->controller().grid(); }
 
     std::unique_ptr<MyHomePage> screen;
@@ -204,6 +220,168 @@ TEST_F(Screen, ClosingTheWindowWithHelpOpenIsClean) {
     turnEventLoop();
     ASSERT_NE(screen->helpDialog(), nullptr);
     screen.reset();
+}
+
+TEST_F(Screen, EveryWayOfClosingHelpGivesTheArrowsBackToTheBoard) {
+    enum class Close { escape, enter, space, ok };
+    for (const Close close : {Close::escape, Close::enter, Close::space, Close::ok}) {
+        SCOPED_TRACE(static_cast<int>(close));
+        QTest::mouseClick(screen->howToPlayButton(), Qt::LeftButton);
+        turnEventLoop();
+        HowToPlayDialog* dialog = screen->helpDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->finishFade();
+        switch (close) {
+        case Close::escape:
+            QTest::keyClick(dialog->panel(), Qt::Key_Escape);
+            break;
+        case Close::enter:
+            QTest::keyClick(dialog->panel(), Qt::Key_Return);
+            break;
+        case Close::space:
+            QTest::keyClick(dialog->panel(), Qt::Key_Space);
+            break;
+        case Close::ok:
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            break;
+        }
+        dialog->finishFade();
+        ASSERT_TRUE(helpGone());
+        EXPECT_EQ(QApplication::focusWidget(), screen->boardArea());
+        const std::string level = screen->controller().selectedWireframeKey();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(screen->controller().selectedWireframeKey(), level);
+        EXPECT_EQ(screen->controller().loadsStarted(), 1);
+    }
+}
+
+TEST_F(Screen, F1OpensHelpAndNeitherF1NorCtrlQMovesATile) {
+    QTest::keyClick(screen->boardArea(), Qt::Key_F1);
+    turnEventLoop();
+    ASSERT_NE(screen->helpDialog(), nullptr);
+    screen->helpDialog()->requestClose();
+    screen->helpDialog()->finishFade();
+    ASSERT_TRUE(helpGone());
+    EXPECT_EQ(grid().moveCt(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), screen->boardArea());
+}
+
+// The title band, the selection row and the sections' places in each window shape.
+struct ShapeRow {
+    QSize size;
+    bool atListSize; // whether the lists keep the list text size of the window
+};
+const ShapeRow shapeRows[] = {
+    {{1600, 900}, false}, {{1280, 720}, false}, {{1000, 1000}, true}, {{1200, 800}, true},
+    {{800, 1200}, true},  {{600, 1000}, true},  {{600, 600}, true},   {{1920, 1080}, false},
+};
+
+TEST_F(Screen, TheTitleBandSitsBetweenEqualGapsWithItsCreditsAtTheTextSize) {
+    auto* band = screen->findChild<TitleBand*>(QStringLiteral("titleBand"));
+    ASSERT_NE(band, nullptr);
+    for (const ShapeRow& row : shapeRows) {
+        SCOPED_TRACE(row.size.width() * 10000 + row.size.height());
+        screen->resize(row.size);
+        turnEventLoop();
+        const Dimensions d{QSizeF(row.size)};
+        const double gap = d.orientation == Orientation::landscape ? d.space1 : d.space2;
+        const int bandBottom = band->y() + band->height() - band->shadowRoom();
+        const int labelsTop = screen->levelList()->y() - findLabel("tileLayoutLabel")->height();
+        EXPECT_NEAR(labelsTop - bandBottom, gap, 1.0) << "the visible gap under the band";
+        if (d.orientation != Orientation::landscape) {
+            EXPECT_NEAR(band->y(), d.space2, 1.0) << "the gap above the band";
+        }
+        for (QLabel* credit : band->findChildren<QLabel*>()) {
+            if (credit->text().isEmpty()) {
+                continue; // the title picture
+            }
+            EXPECT_EQ(credit->font().pixelSize(), px(d.h2));
+            EXPECT_LE(credit->geometry().right(), band->width());
+            EXPECT_GE(credit->sizeHint().width(), 1);
+            EXPECT_LE(credit->sizeHint().width(), credit->width());
+        }
+    }
+}
+
+TEST_F(Screen, TheSelectionRowShowsWholeValuesWithRoomBetweenColumns) {
+    screen->controller().selectLevel("Level 12 (5×5)");
+    waitForReady();
+    for (const ShapeRow& row : shapeRows) {
+        SCOPED_TRACE(row.size.width() * 10000 + row.size.height());
+        screen->resize(row.size);
+        turnEventLoop();
+        const Dimensions d{QSizeF(row.size)};
+        QRect columns[3];
+        const DropDown* lists[] = {screen->levelList(), screen->difficultyList(),
+                                   screen->designList()};
+        const char* labels[] = {"tileLayoutLabel", "difficultyLabel", "imageLabel"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(lists[i]->showsWholeValue()) << lists[i]->currentText().toStdString();
+            if (row.atListSize) {
+                EXPECT_EQ(lists[i]->font().pixelSize(), px(d.dropdownFontSize));
+            }
+            EXPECT_EQ(lists[i]->font().pixelSize(), lists[0]->font().pixelSize());
+            columns[i] = lists[i]->geometry() | findLabel(labels[i])->geometry();
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_GE(columns[i + 1].left() - columns[i].right() - 1, px(d.space1) - 1);
+        }
+    }
+}
+
+TEST_F(Screen, PortraitStacksTheBoardSectionRightUnderTheButtons) {
+    screen->resize(800, 1200);
+    turnEventLoop();
+    const Dimensions d{QSizeF(800, 1200)};
+    const int rowBottom =
+        std::max(screen->nextLevelButton()->geometry().bottom() + 1 + px(d.space4),
+                 screen->thumbnail()->pictureGeometry().bottom() + 1);
+    EXPECT_EQ(screen->moveCountLine()->y(), rowBottom);
+}
+
+TEST_F(Screen, TheBoardShowsAFocusRingThatCoversNoTile) {
+    screen->resize(1000, 1000);
+    screen->boardArea()->setFocus();
+    turnEventLoop();
+    const QImage image = screen->grab().toImage();
+    BoardArea* area = screen->boardArea();
+    const QRect boardRect(board()->mapTo(screen.get(), QPoint(0, 0)), board()->size());
+    const QRect ring = boardRect.adjusted(-1, -1, 0, 0);
+    ASSERT_GE(area->ringWidth(), 2);
+    // The ring's colour just outside every side of the board, the board's black/tiles inside.
+    for (const QPoint outside : {QPoint(ring.left(), boardRect.center().y()),
+                                 QPoint(boardRect.right() + 1, boardRect.center().y()),
+                                 QPoint(boardRect.center().x(), ring.top()),
+                                 QPoint(boardRect.center().x(), boardRect.bottom() + 1)}) {
+        EXPECT_EQ(image.pixelColor(outside), QColor(0x21, 0x96, 0xF3))
+            << outside.x() << "," << outside.y();
+    }
+    EXPECT_NE(image.pixelColor(boardRect.topLeft() + QPoint(2, 2)), QColor(0x21, 0x96, 0xF3));
+
+    screen->levelList()->setFocus();
+    turnEventLoop();
+    const QImage unfocused = screen->grab().toImage();
+    EXPECT_NE(unfocused.pixelColor(ring.left(), boardRect.center().y()), QColor(0x21, 0x96, 0xF3));
+}
+
+TEST_F(Screen, TheGoalsOuterOutlineIsDrawnWhole) {
+    screen->resize(1000, 1000);
+    turnEventLoop();
+    const Thumbnail* goal = screen->thumbnail();
+    ASSERT_NE(goal, nullptr);
+    const QRect picture = goal->pictureGeometry();
+    const Grid& solution = *screen->controller().immutableGrid();
+    const double d = std::min(picture.width() / double(solution.colCt()),
+                              picture.height() / double(solution.rowCt()));
+    const int half = static_cast<int>(std::floor(0.0375 * d));
+    ASSERT_GE(half, 2);
+    const QImage image = screen->grab().toImage();
+    // Half the outline's width lies outside the picture, on the left and at the top.
+    for (int k = 1; k < half; ++k) {
+        EXPECT_EQ(image.pixelColor(picture.left() - k, picture.center().y()), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(picture.center().x(), picture.top() - k), QColor(Qt::black));
+    }
 }
 
 TEST_F(Screen, TabVisitsListsButtonsThenTheBoard) {

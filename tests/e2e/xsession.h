@@ -1,0 +1,42 @@
+// A private X server (Xvfb on a free display) with the player's hands: pointer, keys and wheel
+// through XTest (xdotool), window resizes, and screenshots of the display itself.
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace vardello::e2e {
+
+class XSession {
+public:
+    // Starts Xvfb with a screen of the given size on a display no one else uses.
+    XSession(int width, int height);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    QString display() const { return _display; }
+
+    // xdotool with the given arguments on this display; fails the test if it fails.
+    QString xdotool(const QStringList& arguments) const;
+    void click(int x, int y, int button = 1) const;
+    void moveTo(int x, int y) const;
+    void key(const QString& keys) const; // e.g. "Tab", "Escape", "ctrl+q"
+    void wheel(int x, int y, int steps, bool down) const;
+    void resizeWindow(const QString& window, int width, int height) const;
+    void focusWindow(const QString& window) const;
+
+    // The display's own pixels (what a player sees), not a grab of a widget.
+    QImage screenshot() const;
+
+private:
+    QProcess _xvfb;
+    QString _display;
+    QString _displayFile;
+};
+
+} // namespace vardello::e2e
