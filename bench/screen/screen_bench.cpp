@@ -3,6 +3,7 @@
 #include "game/controller.h"
 #include "screen/appshell.h"
 #include "screen/boardarea.h"
+#include "screen/howtoplaydialog.h"
 #include "screen/myhomepage.h"
 
 #include <QApplication>
@@ -44,6 +45,56 @@ void ResizeSwitchingArrangement(benchmark::State& state) {
     state.SetLabel(orientationText(screen.orientation()).toStdString());
 }
 BENCHMARK(ResizeSwitchingArrangement)->Unit(benchmark::kMillisecond);
+
+MyHomePage* readyScreen(QSize size) {
+    static MyHomePage* screen = nullptr;
+    if (screen == nullptr) {
+        screen = new MyHomePage;
+        screen->show();
+        QDeadlineTimer deadline(10000);
+        while (!(screen->controller().imagesLoaded() && screen->boardArea()->board() != nullptr) &&
+               !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    screen->resize(size);
+    QCoreApplication::sendPostedEvents();
+    return screen;
+}
+
+// "How to Play" from the click to the first frame of its fade: the six pages built, laid out at
+// the window's size and the first frame painted.
+void HelpOpensToItsFirstFrame(benchmark::State& state) {
+    MyHomePage* screen = readyScreen(QSize(1600, 900));
+    QImage frame(1600, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        HowToPlayDialog* dialog = HowToPlayDialog::open(screen);
+        QCoreApplication::sendPostedEvents();
+        QPainter painter(&frame);
+        screen->render(&painter);
+        painter.end();
+        state.PauseTiming();
+        delete dialog;
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(HelpOpensToItsFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the fade: a fresh picture of the panel and the window painted with it.
+void HelpFadeFrame(benchmark::State& state) {
+    MyHomePage* screen = readyScreen(QSize(1600, 900));
+    HowToPlayDialog* dialog = HowToPlayDialog::open(screen);
+    QCoreApplication::sendPostedEvents();
+    QImage frame(1600, 900, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        dialog->showFadeFrame(0.5);
+        QPainter painter(&frame);
+        screen->render(&painter);
+    }
+    delete dialog;
+}
+BENCHMARK(HelpFadeFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vardello

@@ -289,7 +289,7 @@ HowToPlayDialog::HowToPlayDialog(QWidget* window)
 
     _fade->setDuration(fadeMs);
     connect(_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { showFrame(value.toDouble()); });
+            [this](const QVariant& value) { showFadeFrame(value.toDouble()); });
     connect(_fade, &QVariantAnimation::finished, this, [this] {
         if (_closed) {
             hide();
@@ -421,7 +421,7 @@ void HowToPlayDialog::placePanel() {
     _panel->setGeometry(_panelRect.translated(outOfSight, 0));
 }
 
-void HowToPlayDialog::showFrame(double opacity) {
+void HowToPlayDialog::showFadeFrame(double opacity) {
     _opacity = opacity;
     if (isFading()) {
         placePanel();
@@ -439,7 +439,7 @@ void HowToPlayDialog::fadeTo(double opacity) {
     const auto duration = px(fadeMs * std::abs(opacity - from));
     _fade->setDuration(std::max(1, duration));
     _fade->start();
-    showFrame(from);
+    showFadeFrame(from);
 }
 
 bool HowToPlayDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -47,6 +47,8 @@ public:
     bool isFading() const;
     // How far the dialog has faded in: 0 hidden, 1 fully shown.
     double opacity() const { return _opacity; }
+    // One frame of a running fade at this opacity (the fade calls it on every frame).
+    void showFadeFrame(double opacity);
 
 signals:
     // Emitted once, when the dialog has faded out, just before it deletes itself.
@@ -75,7 +77,6 @@ private:
     bool pagesFit(int pageWidth, int pageHeight) const;
     void handleKey(const QKeyEvent* event);
     void fadeTo(double opacity);
-    void showFrame(double opacity);
     void placePanel();
     void keepFocusInside(QWidget* now);
 

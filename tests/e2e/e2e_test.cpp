@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace vardello::e2e {
 namespace {
@@ -164,13 +165,24 @@ TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
     const QJsonObject screen = resizeTo(1600, 900);
     const QPoint button =
         screenPoint(screen, screen["buttons"].toArray()[0].toObject()["rect"].toArray());
+    // What the display shows in the first half second after the click, frame by frame.
+    struct Frame {
+        std::chrono::milliseconds at;
+        QImage image;
+    };
+    std::vector<Frame> frames;
+    const auto clicked = std::chrono::steady_clock::now();
     x->click(button.x(), button.y());
-    ASSERT_TRUE(helpOpen().contains("help"));
-    // What the display shows within half a second of the click.
-    game->settle(250ms);
-    const QImage early = x->screenshot();
-    early.save(shotPath(QStringLiteral("help-early-landscape")));
+    // Each frame is stamped with the moment its capture began: the pixels it holds are at least
+    // that recent.
+    while (std::chrono::steady_clock::now() - clicked < 1000ms) {
+        const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - clicked);
+        frames.push_back({at, x->screenshot()});
+        game->settle(30ms);
+    }
     const QJsonObject state = game->state();
+    ASSERT_TRUE(state.contains("help"));
 
     const QPoint window = rectOf(state["window"].toArray()).topLeft();
     const QJsonObject help = state["help"].toObject();
@@ -179,13 +191,24 @@ TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
     // The panel's pale cyan shows in its padding, page 1's light red in the middle, and the
     // "OK" button's face (not the panel's colour) where the button is.
     const QRect padding(panel.left() + 2, panel.top() + 2, panel.width() - 4, 6);
-    EXPECT_GT(shareOf(early, padding, 0xFFB2EBF2), 0.95);
     const QRect middle(panel.center().x() - 50, panel.center().y() - 50, 100, 100);
-    EXPECT_GT(shareOf(early, middle, 0xFFEF9A9A), 0.5);
-    EXPECT_LT(shareOf(early, ok.adjusted(4, 4, -4, -4), 0xFFB2EBF2), 0.5);
+    const auto shown = [&](const QImage& image) {
+        return shareOf(image, padding, 0xFFB2EBF2) > 0.95 &&
+               shareOf(image, middle, 0xFFEF9A9A) > 0.5 &&
+               shareOf(image, ok.adjusted(4, 4, -4, -4), 0xFFB2EBF2) < 0.5;
+    };
+    const auto first = std::find_if(frames.begin(), frames.end(),
+                                    [&](const Frame& frame) { return shown(frame.image); });
+    ASSERT_NE(first, frames.end()) << "no frame shows the dialog";
+    first->image.save(shotPath(QStringLiteral("help-early-landscape")));
+    EXPECT_LE(first->at.count(), 500);
+    // Once shown it stays shown: no later frame falls back to a washed-out one.
+    for (auto later = first; later != frames.end(); ++later) {
+        EXPECT_TRUE(shown(later->image)) << "at " << later->at.count() << " ms";
+    }
 
     // Once still, the display shows exactly what a grab of the window paints.
-    game->settle(600ms);
+    game->settle(300ms);
     QImage grab;
     game->state(&grab);
     const QImage still = x->screenshot().copy(QRect(window, grab.size()));

@@ -22,6 +22,7 @@ GameProcess::GameProcess(const XSession& x, const QStringList& arguments) : _x(x
     _process.setProcessEnvironment(environment);
     _process.setProcessChannelMode(QProcess::SeparateChannels);
     _process.setReadChannel(QProcess::StandardOutput);
+    XSession::endWithTheTest(_process);
     _process.start(QStringLiteral(VARDELLO_GAME), arguments);
     if (!_process.waitForStarted(5000)) {
         throw std::runtime_error("the game did not start");

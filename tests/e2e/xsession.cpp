@@ -10,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/prctl.h>
+#include <vector>
 
 // Last: Xlib's macros (None, Bool, Status...) would clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace vardello::e2e {
 
@@ -33,6 +38,7 @@ XSession::XSession(int width, int height) {
                             .arg(height)
                             .arg(_displayFile)});
     _xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithTheTest(_xvfb);
     _xvfb.start();
     if (!_xvfb.waitForStarted(5000)) {
         throw std::runtime_error("Xvfb did not start");
@@ -53,9 +59,25 @@ XSession::XSession(int width, int height) {
     if (_display.isEmpty()) {
         throw std::runtime_error("Xvfb did not report a display");
     }
+    _connection = XOpenDisplay(_display.toLatin1().constData());
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (_connection == nullptr ||
+        !XTestQueryExtension(_connection, &event, &error, &major, &minor)) {
+        throw std::runtime_error("no XTest on the test's X server");
+    }
+}
+
+void XSession::endWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 XSession::~XSession() {
+    if (_connection != nullptr) {
+        XCloseDisplay(_connection);
+    }
     _xvfb.terminate();
     if (!_xvfb.waitForFinished(3000)) {
         _xvfb.kill();
@@ -78,26 +100,63 @@ QString XSession::xdotool(const QStringList& arguments) const {
 }
 
 void XSession::moveTo(int x, int y) const {
-    // No --sync: it waits for the pointer to move, forever when it is already there. The server
-    // handles the move before any later request anyway.
-    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+    XTestFakeMotionEvent(_connection, -1, x, y, CurrentTime);
+    XSync(_connection, False);
 }
 
-void XSession::click(int x, int y, int button) const {
+void XSession::button(int number, bool press) const {
+    XTestFakeButtonEvent(_connection, static_cast<unsigned>(number), press ? True : False,
+                         CurrentTime);
+    XSync(_connection, False);
+}
+
+void XSession::click(int x, int y, int number) const {
     moveTo(x, y);
-    xdotool({QStringLiteral("click"), QString::number(button)});
+    button(number, true);
+    QThread::msleep(20);
+    button(number, false);
 }
 
 void XSession::key(const QString& keys) const {
-    xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
+    // "ctrl", "alt" and "shift" stand for the left-hand modifier keys; everything else is an X
+    // key name (Tab, Return, space, Left, Next, F1, q...).
+    std::vector<KeyCode> codes;
+    for (const QString& name : keys.split(u'+')) {
+        QString keysym = name;
+        if (name == QStringLiteral("ctrl")) {
+            keysym = QStringLiteral("Control_L");
+        } else if (name == QStringLiteral("alt")) {
+            keysym = QStringLiteral("Alt_L");
+        } else if (name == QStringLiteral("shift")) {
+            keysym = QStringLiteral("Shift_L");
+        }
+        const KeySym symbol = XStringToKeysym(keysym.toLatin1().constData());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(_connection, symbol);
+        if (code == 0) {
+            ADD_FAILURE() << "no key for " << name.toStdString();
+            return;
+        }
+        codes.push_back(code);
+    }
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(_connection, code, True, CurrentTime);
+        XSync(_connection, False);
+    }
+    QThread::msleep(20);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        XTestFakeKeyEvent(_connection, *code, False, CurrentTime);
+        XSync(_connection, False);
+    }
 }
 
 void XSession::wheel(int x, int y, int steps, bool down) const {
     moveTo(x, y);
     // Buttons 4 and 5 are the wheel's steps up and down.
-    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(steps),
-             QStringLiteral("--delay"), QStringLiteral("40"),
-             down ? QStringLiteral("5") : QStringLiteral("4")});
+    for (int i = 0; i < steps; ++i) {
+        button(down ? 5 : 4, true);
+        button(down ? 5 : 4, false);
+        QThread::msleep(40);
+    }
 }
 
 void XSession::resizeWindow(const QString& window, int width, int height) const {
@@ -110,11 +169,7 @@ void XSession::focusWindow(const QString& window) const {
 }
 
 QImage XSession::screenshot() const {
-    Display* display = XOpenDisplay(_display.toLatin1().constData());
-    if (display == nullptr) {
-        ADD_FAILURE() << "cannot open display " << _display.toStdString();
-        return {};
-    }
+    Display* display = _connection;
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, root, &attributes);
@@ -123,8 +178,19 @@ QImage XSession::screenshot() const {
     QImage result;
     if (image != nullptr) {
         result = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+        const bool asQt = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                          image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                          image->blue_mask == 0xFF;
         for (int y = 0; y < attributes.height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+            if (asQt) { // the server's 24-bit TrueColor pixels are Qt's RGB32 already
+                const auto* source = reinterpret_cast<const quint32*>(
+                    image->data + static_cast<qsizetype>(y) * image->bytes_per_line);
+                for (int x = 0; x < attributes.width; ++x) {
+                    line[x] = 0xFF000000u | source[x];
+                }
+                continue;
+            }
             for (int x = 0; x < attributes.width; ++x) {
                 const unsigned long pixel = XGetPixel(image, x, y);
                 line[x] =
@@ -134,7 +200,6 @@ QImage XSession::screenshot() const {
         }
         XDestroyImage(image);
     }
-    XCloseDisplay(display);
     return result;
 }
 

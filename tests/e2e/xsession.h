@@ -1,5 +1,6 @@
 // A private X server (Xvfb on a free display) with the player's hands: pointer, keys and wheel
-// through XTest (xdotool), window resizes, and screenshots of the display itself.
+// through the server's XTest extension, window resizes (xdotool), and screenshots of the display
+// itself.
 #pragma once
 
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <QStringList>
 
 #include <memory>
+
+struct _XDisplay; // Xlib's Display, kept out of this header: its macros clash with others
 
 namespace vardello::e2e {
 
@@ -21,11 +24,15 @@ public:
 
     QString display() const { return _display; }
 
+    // Makes a process the test starts end with the test, even when the test itself dies.
+    static void endWithTheTest(QProcess& process);
+
     // xdotool with the given arguments on this display; fails the test if it fails.
     QString xdotool(const QStringList& arguments) const;
+    // Input as the player makes it, each handed to the server before the call returns.
     void click(int x, int y, int button = 1) const;
     void moveTo(int x, int y) const;
-    void key(const QString& keys) const; // e.g. "Tab", "Escape", "ctrl+q"
+    void key(const QString& keys) const; // X key names joined by '+', e.g. "Tab", "ctrl+q"
     void wheel(int x, int y, int steps, bool down) const;
     void resizeWindow(const QString& window, int width, int height) const;
     void focusWindow(const QString& window) const;
@@ -34,7 +41,10 @@ public:
     QImage screenshot() const;
 
 private:
+    void button(int button, bool press) const;
+
     QProcess _xvfb;
+    ::_XDisplay* _connection = nullptr; // the test's own connection, for XTest and pixels
     QString _display;
     QString _displayFile;
 };
