@@ -275,6 +275,7 @@ struct ShapeRow {
 const ShapeRow shapeRows[] = {
     {{1600, 900}, false}, {{1280, 720}, false}, {{1000, 1000}, true}, {{1200, 800}, true},
     {{800, 1200}, true},  {{600, 1000}, true},  {{600, 600}, true},   {{1920, 1080}, false},
+    {{1000, 600}, false}, // the smallest landscape window that must show whole values
 };
 
 TEST_F(Screen, TheTitleBandSitsBetweenEqualGapsWithItsCreditsAtTheTextSize) {
