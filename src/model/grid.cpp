@@ -17,18 +17,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of the line end starting at `at`, or 0. ECMAScript's '.' stops at a line end, so a
-// group "(...)" cannot span one: line feed, carriage return, and the line and paragraph
-// separators U+2028 and U+2029 (E2 80 A8 and E2 80 A9 in UTF-8).
-std::size_t lineEndLength(std::string_view text, std::size_t at) {
-    if (text[at] == '\n' || text[at] == '\r') {
-        return 1;
-    }
+// Whether a line end starts at `at`. ECMAScript's '.' stops at a line end, so a group "(...)"
+// cannot span one: line feed, carriage return, and the line and paragraph separators U+2028 and
+// U+2029 (E2 80 A8 and E2 80 A9 in UTF-8).
+bool isLineEndAt(std::string_view text, std::size_t at) {
     const std::string_view rest = text.substr(at);
-    if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) {
-        return 3;
-    }
-    return 0;
+    return rest.starts_with('\n') || rest.starts_with('\r') || rest.starts_with("\xE2\x80\xA8") ||
+           rest.starts_with("\xE2\x80\xA9");
 }
 
 // Length of the token starting at `at`, or 0: a maximal run of digit groups and parenthesised
@@ -42,7 +37,7 @@ std::size_t tokenLength(std::string_view text, std::size_t at) {
             }
         } else if (text[end] == '(') {
             std::size_t close = end + 1;
-            while (close < text.size() && text[close] != ')' && lineEndLength(text, close) == 0) {
+            while (close < text.size() && text[close] != ')' && !isLineEndAt(text, close)) {
                 ++close;
             }
             if (close >= text.size() || text[close] != ')') {
