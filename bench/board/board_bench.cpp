@@ -29,14 +29,14 @@ SharedImageMap pictures(const Grid& grid, int kind) {
     const QString folder = QStringLiteral(VARDELLO_SOURCE_DIR) + "/assets/images/" +
                            QString::fromStdString(makeDesignFolders().at(design)) + "/";
     auto map = std::make_shared<ImageMap>();
-    for (int key : grid.uniqueTilePatternKeys()) {
+    for (const TileKey key : grid.uniqueTilePatternKeys()) {
         QImage image;
         if (kind == designPngs) {
             image = QImage(folder + QString::number(key) + ".png");
         }
         if (image.isNull()) {
             image = QImage(256, 256, QImage::Format_ARGB32_Premultiplied);
-            image.fill(QColor::fromHsv((key * 47) % 360, 160, 230));
+            image.fill(QColor::fromHsv(static_cast<int>(key % 360 * 47 % 360), 160, 230));
         }
         (*map)[key] = image;
     }

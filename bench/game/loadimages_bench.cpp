@@ -48,7 +48,7 @@ private:
 };
 
 // Runs one load to completion on the event loop; null when it failed.
-SharedImageMap load(const QString& folder, std::vector<int> keys) {
+SharedImageMap load(const QString& folder, std::vector<TileKey> keys) {
     SharedImageMap images;
     QEventLoop loop;
     loadImages(
@@ -62,8 +62,8 @@ SharedImageMap load(const QString& folder, std::vector<int> keys) {
     return images;
 }
 
-std::vector<int> keysFrom(int count) {
-    std::vector<int> keys(static_cast<std::size_t>(count));
+std::vector<TileKey> keysFrom(int count) {
+    std::vector<TileKey> keys(static_cast<std::size_t>(count));
     std::iota(keys.begin(), keys.end(), 1);
     return keys;
 }
@@ -92,13 +92,13 @@ double processCpuMs() {
 }
 
 // The design with the most distinct tile keys, and its keys.
-std::pair<QString, std::vector<int>> largestDesign() {
+std::pair<QString, std::vector<TileKey>> largestDesign() {
     const DesignFolders folders = makeDesignFolders();
     const Wireframes wireframes = makeWireframes();
-    std::pair<QString, std::vector<int>> largest;
+    std::pair<QString, std::vector<TileKey>> largest;
     for (const auto& [level, designs] : wireframes.entries()) {
         for (const auto& [design, factory] : designs.entries()) {
-            std::vector<int> keys = factory()->uniqueTilePatternKeys();
+            std::vector<TileKey> keys = factory()->uniqueTilePatternKeys();
             if (keys.size() > largest.second.size()) {
                 largest = {QString::fromStdString(folders.at(design)), std::move(keys)};
             }

@@ -161,7 +161,7 @@ void RenderPuzzle::paintEvent(QPaintEvent* /*event*/) {
     paintBoard(painter, size());
 }
 
-const QImage& RenderPuzzle::imageFor(int tileKey) const {
+const QImage& RenderPuzzle::imageFor(TileKey tileKey) const {
     // The loader provides every key of the grid; a missing one is a programming error.
     return images->at(tileKey);
 }
@@ -202,7 +202,7 @@ void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece, double c) c
     // to right or top to bottom.
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QPointF step = piece.width() >= 2 ? QPointF(c, 0) : QPointF(0, c);
-    const std::vector<int>& keys = piece.tileKeys();
+    const std::vector<TileKey>& keys = piece.tileKeys();
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const QImage& image = imageFor(keys[k]);
         const QPointF corner = rect.topLeft() + step * static_cast<double>(k);

@@ -61,7 +61,7 @@ private:
     void solvedChangedHandler();
     void paintPiece(QPainter& painter, const Piece& piece, double c) const;
     void paintFinalTile(QPainter& painter, double c) const;
-    const QImage& imageFor(int tileKey) const;
+    const QImage& imageFor(TileKey tileKey) const;
 
     std::shared_ptr<Grid> grid;
     SharedImageMap images;

@@ -66,7 +66,8 @@ void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {
             if (Point{column, row} == blank) {
                 continue;
             }
-            const int key = keys[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            const TileKey key =
+                keys[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
             const QImage& image = images->at(key);
             painter.drawImage(QRectF(d * column, d * row, d, d), image, QRectF(image.rect()));
         }

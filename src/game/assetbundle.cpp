@@ -53,7 +53,7 @@ std::shared_ptr<const AssetBundle> defaultAssetBundle() {
     return bundle;
 }
 
-QString tileAssetName(const QString& folder, int key) {
+QString tileAssetName(const QString& folder, TileKey key) {
     return QStringLiteral("assets/images/") + folder + QLatin1Char('/') + QString::number(key) +
            QStringLiteral(".png");
 }

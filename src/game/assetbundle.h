@@ -1,6 +1,8 @@
 // The read-only files shipped with the program, looked up by asset name.
 #pragma once
 
+#include "model/tilekey.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,6 +46,6 @@ private:
 std::shared_ptr<const AssetBundle> defaultAssetBundle();
 
 // "assets/images/" + folder + "/" + key + ".png", the key in decimal.
-QString tileAssetName(const QString& folder, int key);
+QString tileAssetName(const QString& folder, TileKey key);
 
 } // namespace vardello

@@ -87,7 +87,7 @@ struct Gate {
 struct Load {
     std::shared_ptr<const AssetBundle> bundle;
     QString folder;
-    std::vector<int> keys;
+    std::vector<TileKey> keys;
     std::function<void(SharedImageMap)> onLoaded;
     std::function<void(const ImageLoadError&)> onFailed;
     std::shared_ptr<Gate> gate = std::make_shared<Gate>();
@@ -190,7 +190,7 @@ void landed(const std::shared_ptr<Load>& load, Picture picture) {
         fail(load, std::move(picture.error));
         return;
     }
-    const int key = load->keys[load->next];
+    const TileKey key = load->keys[load->next];
     std::string& log = load->log;
     appendStep(log, readLabel, picture.readStart);
     appendStep(log, decoderLabel, picture.decoderStart);
@@ -210,7 +210,7 @@ void startNext(const std::shared_ptr<Load>& load) {
         finish(load);
         return;
     }
-    const int key = load->keys[load->next];
+    const TileKey key = load->keys[load->next];
     load->pictureStart = Clock::now();
     load->log += "uniqueKey=" + std::to_string(key) + '\n';
     appendStep(load->log, resolveLabel, load->pictureStart);
@@ -231,7 +231,7 @@ void startNext(const std::shared_ptr<Load>& load) {
 } // namespace
 
 void loadImages(std::shared_ptr<const AssetBundle> bundle, const QString& folder,
-                std::vector<int> keys, QObject* context,
+                std::vector<TileKey> keys, QObject* context,
                 std::function<void(SharedImageMap)> onLoaded,
                 std::function<void(const ImageLoadError&)> onFailed) {
     auto load = std::make_shared<Load>();

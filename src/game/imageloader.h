@@ -29,7 +29,7 @@ struct ImageLoadError {
 // onLoaded gets the map; on the first missing or undecodable picture the load stops, nothing is
 // logged and onFailed gets the asset name and the reason.
 void loadImages(std::shared_ptr<const AssetBundle> bundle, const QString& folder,
-                std::vector<int> keys, QObject* context,
+                std::vector<TileKey> keys, QObject* context,
                 std::function<void(SharedImageMap)> onLoaded,
                 std::function<void(const ImageLoadError&)> onFailed);
 

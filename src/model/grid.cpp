@@ -17,9 +17,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// ECMAScript's '.' stops at a line end, so a group "(...)" cannot span one.
-bool isLineEnd(char c) {
-    return c == '\n' || c == '\r';
+// Whether a line end starts at `at`. ECMAScript's '.' stops at a line end, so a group "(...)"
+// cannot span one: line feed, carriage return, and the line and paragraph separators U+2028 and
+// U+2029 (E2 80 A8 and E2 80 A9 in UTF-8).
+bool isLineEndAt(std::string_view text, std::size_t at) {
+    const std::string_view rest = text.substr(at);
+    return rest.starts_with('\n') || rest.starts_with('\r') || rest.starts_with("\xE2\x80\xA8") ||
+           rest.starts_with("\xE2\x80\xA9");
 }
 
 // Length of the token starting at `at`, or 0: a maximal run of digit groups and parenthesised
@@ -33,7 +37,7 @@ std::size_t tokenLength(std::string_view text, std::size_t at) {
             }
         } else if (text[end] == '(') {
             std::size_t close = end + 1;
-            while (close < text.size() && text[close] != ')' && !isLineEnd(text[close])) {
+            while (close < text.size() && text[close] != ')' && !isLineEndAt(text, close)) {
                 ++close;
             }
             if (close >= text.size() || text[close] != ')') {
@@ -64,9 +68,9 @@ template <typename Visit> bool forEachToken(std::string_view layout, Visit visit
     return true;
 }
 
-// Every maximal run of digits in the token, into `numbers`; false when one does not fit a
-// tile key.
-bool readNumbers(std::string_view token, std::vector<int>& numbers) {
+// Every maximal run of digits in the token, into `numbers`; false when one is too large for a
+// tile key (past 2^63 - 1).
+bool readNumbers(std::string_view token, std::vector<TileKey>& numbers) {
     numbers.clear();
     std::size_t at = 0;
     while (at < token.size()) {
@@ -74,15 +78,16 @@ bool readNumbers(std::string_view token, std::vector<int>& numbers) {
             ++at;
             continue;
         }
-        long long value = 0;
+        TileKey value = 0;
         while (at < token.size() && isDigit(token[at])) {
-            value = value * 10 + (token[at] - '0');
-            if (value > std::numeric_limits<int>::max()) {
+            const int digit = token[at] - '0';
+            if (value > (std::numeric_limits<TileKey>::max() - digit) / 10) {
                 return false;
             }
+            value = value * 10 + digit;
             ++at;
         }
-        numbers.push_back(static_cast<int>(value));
+        numbers.push_back(value);
     }
     return true;
 }
@@ -115,7 +120,7 @@ std::size_t digitCount(std::string_view text) {
 } // namespace
 
 Grid::Grid(int colCt, int rowCt, CellMatrix mx, std::vector<std::unique_ptr<Piece>> pieces,
-           Point blankCell, int blankTileKey)
+           Point blankCell, TileKey blankTileKey)
     : _colCt(colCt), _rowCt(rowCt), _mx(std::move(mx)), _pieces(std::move(pieces)),
       _blankCell(blankCell), _blankTileKey(blankTileKey), _solutionKeys(_mx.size()) {
     // The position a grid is built in is its solution.
@@ -197,8 +202,8 @@ std::shared_ptr<Grid> Grid::Parse(int colCt, int rowCt, std::string_view layout)
     };
 
     std::optional<Point> current = Point{0, 0};
-    std::optional<int> blankTileKey;
-    std::vector<int> numbers;
+    std::optional<TileKey> blankTileKey;
+    std::vector<TileKey> numbers;
     const bool placedAll = forEachToken(layout, [&](std::string_view token) {
         if (!current) {
             return false; // a token after a blank that took the last cell
@@ -275,12 +280,12 @@ Piece* Grid::pieceAt(int column, int row) const {
     return cell(column, row);
 }
 
-void Grid::computeKeys(int* keys) const {
+void Grid::computeKeys(TileKey* keys) const {
     std::fill(keys, keys + _mx.size(), 0);
     keys[cellIndex(_blankCell.x, _blankCell.y)] = _blankTileKey;
     for (const auto& piece : _pieces) {
         // One of width and height is 1, so j + k walks the key list in order.
-        const std::vector<int>& pieceKeys = piece->tileKeys();
+        const std::vector<TileKey>& pieceKeys = piece->tileKeys();
         for (int j = 0; j < piece->width(); ++j) {
             for (int k = 0; k < piece->height(); ++k) {
                 keys[cellIndex(piece->LeftX() + j, piece->TopY() + k)] =
@@ -290,7 +295,7 @@ void Grid::computeKeys(int* keys) const {
     }
 }
 
-TileKeyMatrix Grid::nested(const std::vector<int>& flat) const {
+TileKeyMatrix Grid::nested(const std::vector<TileKey>& flat) const {
     TileKeyMatrix matrix(static_cast<std::size_t>(_colCt));
     for (int x = 0; x < _colCt; ++x) {
         const auto begin = flat.begin() + static_cast<std::ptrdiff_t>(cellIndex(x, 0));
@@ -300,13 +305,13 @@ TileKeyMatrix Grid::nested(const std::vector<int>& flat) const {
 }
 
 TileKeyMatrix Grid::ComputeTileKeyMatrix() const {
-    std::vector<int> keys(_mx.size());
+    std::vector<TileKey> keys(_mx.size());
     computeKeys(keys.data());
     return nested(keys);
 }
 
-std::vector<int> Grid::uniqueTilePatternKeys() const {
-    std::set<int> keys(_solutionKeys.begin(), _solutionKeys.end());
+std::vector<TileKey> Grid::uniqueTilePatternKeys() const {
+    std::set<TileKey> keys(_solutionKeys.begin(), _solutionKeys.end());
     return {keys.begin(), keys.end()};
 }
 
@@ -314,9 +319,9 @@ bool Grid::_isSolved() const {
     // Pictures, not pieces: equal keys are interchangeable, and so are the blank and a tile that
     // shares its key. Boards of the game have at most 25 cells: keep them off the heap.
     constexpr std::size_t smallBoard = 64;
-    int small[smallBoard];
-    std::vector<int> large;
-    int* keys = small;
+    TileKey small[smallBoard];
+    std::vector<TileKey> large;
+    TileKey* keys = small;
     if (_mx.size() > smallBoard) {
         large.resize(_mx.size());
         keys = large.data();

@@ -6,6 +6,7 @@
 #include "notifier.h"
 #include "piece.h"
 #include "point.h"
+#include "tilekey.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@
 namespace vardello {
 
 // One key per cell, stored as columns of rows: matrix[x][y].
-using TileKeyMatrix = std::vector<std::vector<int>>;
+using TileKeyMatrix = std::vector<std::vector<TileKey>>;
 
 class Grid {
 public:
@@ -35,7 +36,7 @@ public:
     int maxX() const { return _colCt - 1; }
     int maxY() const { return _rowCt - 1; }
     Point blankCell() const { return _blankCell; }
-    int blankTileKey() const { return _blankTileKey; }
+    TileKey blankTileKey() const { return _blankTileKey; }
     int moveCt() const { return _moveCt; }
     bool isSolved() const { return _isSolvedState; }
     // Every piece, in layout order; never reordered.
@@ -48,7 +49,7 @@ public:
     TileKeyMatrix ComputeTileKeyMatrix() const;
     TileKeyMatrix solutionTileKeyMatrix() const { return nested(_solutionKeys); }
     // The distinct keys of the solved position, ascending, the blank's key included.
-    std::vector<int> uniqueTilePatternKeys() const;
+    std::vector<TileKey> uniqueTilePatternKeys() const;
 
     // Fired once per piece moved, solved change first; delivered later through the queue.
     Notifier& solvedChangeStream() { return _solvedChange; }
@@ -75,11 +76,11 @@ private:
     using CellMatrix = std::vector<Piece*>;
 
     Grid(int colCt, int rowCt, CellMatrix mx, std::vector<std::unique_ptr<Piece>> pieces,
-         Point blankCell, int blankTileKey);
+         Point blankCell, TileKey blankTileKey);
     Grid(const Grid& other, int /*copyTag*/);
 
     bool _isSolved() const;
-    void computeKeys(int* keys) const;
+    void computeKeys(TileKey* keys) const;
     std::size_t cellIndex(int column, int row) const {
         return static_cast<std::size_t>(column) * static_cast<std::size_t>(_rowCt) +
                static_cast<std::size_t>(row);
@@ -88,15 +89,15 @@ private:
     Piece* cell(int column, int row) const { return _mx[cellIndex(column, row)]; }
     bool isEmpty(int column, int row) const { return cell(column, row) == nullptr; }
     Piece* pieceThatCanMove(Direction direction) const;
-    TileKeyMatrix nested(const std::vector<int>& flat) const;
+    TileKeyMatrix nested(const std::vector<TileKey>& flat) const;
 
     int _colCt;
     int _rowCt;
     CellMatrix _mx;
     std::vector<std::unique_ptr<Piece>> _pieces;
     Point _blankCell;
-    int _blankTileKey;
-    std::vector<int> _solutionKeys; // flat, like the cells
+    TileKey _blankTileKey;
+    std::vector<TileKey> _solutionKeys; // flat, like the cells
     Notifier _solvedChange;
     Notifier _gridChange;
     bool _isSolvedState = false;

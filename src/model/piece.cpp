@@ -6,7 +6,8 @@
 
 namespace vardello {
 
-Piece::Piece(Point topLeft, int width, int height, std::vector<int> tileKeys, bool isMovable)
+Piece::Piece(Point topLeft, int width, int height, std::vector<vardello::TileKey> tileKeys,
+             bool isMovable)
     : _isMovable(isMovable), _topLeft(topLeft), _width(width), _height(height),
       _tileKeys(std::move(tileKeys)) {}
 

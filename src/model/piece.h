@@ -2,6 +2,7 @@
 #pragma once
 
 #include "point.h"
+#include "tilekey.h"
 
 #include <vector>
 
@@ -9,14 +10,16 @@ namespace vardello {
 
 class Piece {
 public:
-    // Copies the key list: a piece owns its keys (left to right, or top to bottom).
-    Piece(Point topLeft, int width, int height, std::vector<int> tileKeys, bool isMovable);
+    // Copies the key list: a piece owns its keys (left to right, or top to bottom). Inside the
+    // class, TileKey names the accessor below, so the key type is spelled out in full.
+    Piece(Point topLeft, int width, int height, std::vector<vardello::TileKey> tileKeys,
+          bool isMovable);
 
     bool isMovable() const { return _isMovable; }
     Point topLeft() const { return _topLeft; }
     int width() const { return _width; }
     int height() const { return _height; }
-    const std::vector<int>& tileKeys() const { return _tileKeys; }
+    const std::vector<vardello::TileKey>& tileKeys() const { return _tileKeys; }
 
     int LeftX() const { return _topLeft.x; }
     int TopY() const { return _topLeft.y; }
@@ -29,14 +32,16 @@ public:
     int Y() const;
 
     int TileKeyCount() const { return static_cast<int>(_tileKeys.size()); }
-    int TileKey(int index) const { return _tileKeys.at(static_cast<std::size_t>(index)); }
+    vardello::TileKey TileKey(int index) const {
+        return _tileKeys.at(static_cast<std::size_t>(index));
+    }
 
 private:
     bool _isMovable;
     Point _topLeft;
     int _width;
     int _height;
-    std::vector<int> _tileKeys;
+    std::vector<vardello::TileKey> _tileKeys;
 };
 
 } // namespace vardello

@@ -20,8 +20,8 @@ namespace vardello::test {
 inline const QColor untouched = QColor::fromRgb(255, 0, 255);
 
 // A distinct, mid-bright colour per tile key, far from black, white and the arrows' green.
-inline QColor keyColour(int key) {
-    return QColor::fromHsv((key * 47) % 360, 160, 230);
+inline QColor keyColour(TileKey key) {
+    return QColor::fromHsv(static_cast<int>(key % 360 * 47 % 360), 160, 230);
 }
 
 // One small solid picture per key 0 .. maxKey.

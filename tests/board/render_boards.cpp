@@ -30,11 +30,11 @@ SharedImageMap loadPictures(const Grid& grid, const std::string& design) {
     const QString folder = sourceDir + "/assets/images/" +
                            QString::fromStdString(makeDesignFolders().at(design)) + "/";
     auto map = std::make_shared<ImageMap>();
-    for (int key : grid.uniqueTilePatternKeys()) {
+    for (const TileKey key : grid.uniqueTilePatternKeys()) {
         QImage image(folder + QString::number(key) + ".png");
         if (image.isNull()) {
             image = QImage(256, 256, QImage::Format_ARGB32_Premultiplied);
-            image.fill(QColor::fromHsv((key * 47) % 360, 150, 230));
+            image.fill(QColor::fromHsv(static_cast<int>(key % 360 * 47 % 360), 150, 230));
             QPainter painter(&image);
             painter.setFont(QFont("sans", 120));
             painter.drawText(image.rect(), Qt::AlignCenter, QString::number(key));

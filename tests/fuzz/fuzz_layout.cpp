@@ -244,7 +244,7 @@ void run(const Input& input) {
     }
     const TileKeyMatrix solution = grid->ComputeTileKeyMatrix();
     checkInvariants(input, *grid, solution);
-    const std::vector<int> keys = grid->uniqueTilePatternKeys();
+    const std::vector<TileKey> keys = grid->uniqueTilePatternKeys();
     if (!std::binary_search(keys.begin(), keys.end(), grid->blankTileKey())) {
         fail(input, "the blank's key is not among the keys to load");
     }

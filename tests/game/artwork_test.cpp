@@ -33,7 +33,7 @@ std::vector<Design> allDesigns() {
 }
 
 // The tile keys a game of this design asks for: those of the first level that offers it.
-std::vector<int> keysOf(const std::string& design) {
+std::vector<TileKey> keysOf(const std::string& design) {
     const Wireframes wireframes = makeWireframes();
     for (const auto& [level, designs] : wireframes.entries()) {
         if (designs.contains(design)) {
@@ -47,10 +47,10 @@ class Artwork : public ::testing::TestWithParam<Design> {};
 
 TEST_P(Artwork, EveryKeyLoadsAtItsStoredSizeAndNoTwoKeysLookAlike) {
     const QString folder = QString::fromStdString(GetParam().folder);
-    const std::vector<int> keys = keysOf(GetParam().name);
+    const std::vector<TileKey> keys = keysOf(GetParam().name);
     ASSERT_FALSE(keys.empty());
-    std::map<int, QSize> storedSizes;
-    for (int key : keys) {
+    std::map<TileKey, QSize> storedSizes;
+    for (const TileKey key : keys) {
         const QString source = QStringLiteral(VARDELLO_SOURCE_DIR "/") + tileAssetName(folder, key);
         if (!QFileInfo::exists(source)) {
             GTEST_SKIP() << "artwork not drawn yet: " << source.toStdString();

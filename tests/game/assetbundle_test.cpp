@@ -20,6 +20,8 @@ TEST(AssetBundle, TileAssetNameWritesTheKeyInDecimal) {
               QStringLiteral("assets/images/design-quilt-4x4/7.png"));
     EXPECT_EQ(tileAssetName(QStringLiteral("design-grid1-5x5"), 24),
               QStringLiteral("assets/images/design-grid1-5x5/24.png"));
+    EXPECT_EQ(tileAssetName(QStringLiteral("design-wide"), 9223372036854775807),
+              QStringLiteral("assets/images/design-wide/9223372036854775807.png"));
 }
 
 TEST(AssetBundle, FolderBundleReadsBelowItsRootOnly) {

@@ -30,7 +30,7 @@ protected:
         const auto keys = state.grid()->ComputeTileKeyMatrix();
         std::string text;
         for (const auto& column : keys) {
-            for (int key : column) {
+            for (const TileKey key : column) {
                 text += std::to_string(key) + ",";
             }
         }

@@ -45,8 +45,8 @@ long long parseMicroseconds(const QString& text) {
     return negative ? -magnitude : magnitude;
 }
 
-std::vector<int> keysOf(const ImageMap& images) {
-    std::vector<int> keys;
+std::vector<TileKey> keysOf(const ImageMap& images) {
+    std::vector<TileKey> keys;
     for (const auto& entry : images) {
         keys.push_back(entry.first);
     }
@@ -63,7 +63,7 @@ TEST(ImageLoader, StartDesignLogsSixLinesPerPictureThenTheSummary) {
     EXPECT_TRUE(outcome.onContextThread);
     ASSERT_FALSE(outcome.error) << outcome.error->reason.toStdString();
     ASSERT_TRUE(outcome.images);
-    EXPECT_EQ(keysOf(*outcome.images), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(keysOf(*outcome.images), (std::vector<TileKey>{1, 2, 3, 4, 5, 6}));
     std::vector<QString> expectedReads;
     for (int key = 1; key <= 6; ++key) {
         expectedReads.push_back(tileAssetName(folder, key));
@@ -122,9 +122,33 @@ TEST(ImageLoader, RepeatedKeysOfALayoutLoadOncePerKey) {
     const LoadOutcome outcome = runLoad(bundle, folder, grid->uniqueTilePatternKeys());
 
     ASSERT_TRUE(outcome.images);
-    EXPECT_EQ(keysOf(*outcome.images), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(keysOf(*outcome.images), (std::vector<TileKey>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(bundle->reads().size(), 9u);
     EXPECT_EQ(QString::fromStdString(outcome.output).count(QStringLiteral("uniqueKey=")), 9);
+}
+
+TEST(ImageLoader, KeysPast32BitsEachLoadTheirOwnPicture) {
+    const auto grid = Grid::Parse(2, 2, "4294967297 1 9223372036854775807 (x 2147483648)");
+    ASSERT_NE(grid, nullptr);
+    const std::vector<TileKey> keys = grid->uniqueTilePatternKeys();
+    const QString folder = QStringLiteral("design-wide");
+    const auto bundle = std::make_shared<MemoryBundle>(folder, keys);
+    const LoadOutcome outcome = runLoad(bundle, folder, keys);
+
+    ASSERT_FALSE(outcome.error) << outcome.error->asset.toStdString();
+    ASSERT_TRUE(outcome.images);
+    EXPECT_EQ(keysOf(*outcome.images),
+              (std::vector<TileKey>{1, 2147483648, 4294967297, 9223372036854775807}));
+    EXPECT_EQ(bundle->reads(),
+              (std::vector<QString>{
+                  QStringLiteral("assets/images/design-wide/1.png"),
+                  QStringLiteral("assets/images/design-wide/2147483648.png"),
+                  QStringLiteral("assets/images/design-wide/4294967297.png"),
+                  QStringLiteral("assets/images/design-wide/9223372036854775807.png"),
+              }));
+    // 2^32 + 1 is not key 1 with its high bits lost: each key keeps its own picture.
+    EXPECT_FALSE(outcome.images->at(4294967297) == outcome.images->at(1));
+    EXPECT_NE(outcome.output.find("uniqueKey=9223372036854775807\n"), std::string::npos);
 }
 
 TEST(ImageLoader, BadPictureStopsTheLoadWithoutLogOrMap) {

@@ -27,9 +27,9 @@
 namespace vardello::testing {
 
 // A small PNG whose colour tells the key apart.
-inline QByteArray pngBytes(int key, QSize size = {8, 6}) {
+inline QByteArray pngBytes(TileKey key, QSize size = {8, 6}) {
     QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv((key * 37) % 360, 200, 200));
+    image.fill(QColor::fromHsv(static_cast<int>(key % 360 * 37 % 360), 200, 200));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -42,6 +42,11 @@ class MemoryBundle final : public AssetBundle {
 public:
     MemoryBundle(const QString& folder, int keyCount) {
         for (int key = 1; key <= keyCount; ++key) {
+            _assets[tileAssetName(folder, key)] = pngBytes(key);
+        }
+    }
+    MemoryBundle(const QString& folder, const std::vector<TileKey>& keys) {
+        for (const TileKey key : keys) {
             _assets[tileAssetName(folder, key)] = pngBytes(key);
         }
     }
@@ -132,7 +137,7 @@ struct LoadOutcome {
 
 // One load to completion, with standard output captured.
 inline LoadOutcome runLoad(std::shared_ptr<const AssetBundle> bundle, const QString& folder,
-                           std::vector<int> keys) {
+                           std::vector<TileKey> keys) {
     LoadOutcome outcome;
     QObject context;
     const auto delivered = [&] {

@@ -76,9 +76,9 @@ TEST(Catalogue, EveryBoardShowsItsDesignsGoal) {
             EXPECT_EQ(grid->blankTileKey(), blankKeys.at(design));
             EXPECT_TRUE(grid->isSolved());
             EXPECT_EQ(testing::boardText(*grid), goals.at(design));
-            std::vector<int> keys(static_cast<std::size_t>(distinctKeys.at(design)));
+            std::vector<TileKey> keys(static_cast<std::size_t>(distinctKeys.at(design)));
             for (std::size_t i = 0; i < keys.size(); ++i) {
-                keys[i] = static_cast<int>(i) + 1;
+                keys[i] = static_cast<TileKey>(i) + 1;
             }
             EXPECT_EQ(grid->uniqueTilePatternKeys(), keys);
             testing::expectInvariants(*grid);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(Grid, EqualKeysAreInterchangeable) {
     EXPECT_EQ(Grid::Parse(4, 3, "1 2 2 3 4 5 5 6 7 8 8 (x 9)")->uniqueTilePatternKeys(),
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+              (std::vector<TileKey>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     // One loop of the blank around the right-hand 2 x 2 block cycles the three key-2 tiles:
     // different pieces in every home cell, the same picture.
     auto grid = Grid::Parse(3, 2, "1 2 2 3 2 (x 9)");

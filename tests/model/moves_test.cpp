@@ -10,7 +10,7 @@ namespace {
 
 using testing::boardText;
 
-Piece& tile(Grid& grid, int key) {
+Piece& tile(Grid& grid, TileKey key) {
     for (const auto& piece : grid.pieces()) {
         if (piece->tileKeys().front() == key) {
             return *piece;
@@ -23,7 +23,7 @@ TEST(Moves, DirectionsOnTheSmallBoard) {
     auto grid = Grid::Parse(3, 2, "1 2 3 4 5 (x 6)");
     ASSERT_NE(grid, nullptr);
     struct Row {
-        int key;
+        TileKey key;
         Direction canMove;
         Direction canCascade;
     };

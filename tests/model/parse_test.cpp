@@ -16,7 +16,7 @@ struct ParseCase {
     int rowCt;
     std::string layout;
     const char* board; // nullptr: no grid
-    int blankTileKey = 0;
+    TileKey blankTileKey = 0;
 };
 
 TEST(Parse, LayoutsTable) {
@@ -37,6 +37,17 @@ TEST(Parse, LayoutsTable) {
         {"12 is one key", 2, 1, "12 (x 3)", "12 _", 3},
         {"group ends at first )", 2, 1, "(h 1)) (x 2)", "1 _", 2},
         {"1x1 board", 1, 1, "(x 1)", "_", 1},
+        // Keys are 64-bit: anything up to 2^63 - 1 is a key.
+        {"key past 32 bits", 1, 1, "(xv: 2147483648)", "_", 2147483648},
+        {"key past unsigned 32 bits", 2, 1, "4294967296 (x 2)", "4294967296 _", 2},
+        {"largest key", 2, 1, "(h 9223372036854775807) (x 9223372036854775807)",
+         "9223372036854775807 _", 9223372036854775807},
+        {"leading zeros", 2, 1, "00000000000000000000000000001 (x 2)", "1 _", 2},
+        // Only line ends stop a group; other characters inside it are ignored, whatever their
+        // encoding, and a line end outside a group only separates.
+        {"other UTF-8 in a group", 3, 2, "1 2 3 4 5 (x \u2027\u00e9\u3000 6)", "1 2 3 / 4 5 _", 6},
+        {"line separator between tokens", 3, 2, "1 2 3\u20284 5\u2029(x 6)", "1 2 3 / 4 5 _", 6},
+        {"carriage return between tokens", 3, 2, "1 2 3\r\n4 5 (x 6)", "1 2 3 / 4 5 _", 6},
         // Malformed.
         {"1(h 2 3) is one token", 4, 1, "1(h 2 3) (x 4)", nullptr},
         {"(h) has no number", 3, 2, "1 2 3 4 (h) 5 (x 6)", nullptr},
@@ -57,8 +68,12 @@ TEST(Parse, LayoutsTable) {
         {"zero columns", 0, 2, "1 (x 2)", nullptr},
         {"negative rows", 2, -1, "1 (x 2)", nullptr},
         {"key past 64 bits", 2, 1, "99999999999999999999999 (x 2)", nullptr},
-        {"key past int", 2, 1, "4294967296 (x 2)", nullptr},
-        {"group across a line end", 3, 2, "1 2 3 4 5 (x\n6)", nullptr},
+        {"key past 64 bits by one", 2, 1, "9223372036854775808 (x 2)", nullptr},
+        {"blank key past 64 bits", 2, 1, "1 (x 18446744073709551616)", nullptr},
+        {"group across a line feed", 3, 2, "1 2 3 4 5 (x\n6)", nullptr},
+        {"group across a carriage return", 3, 2, "1 2 3 4 5 (x\r6)", nullptr},
+        {"group across a line separator", 3, 2, "1 2 3 4 5 (x\u20286)", nullptr},
+        {"group across a paragraph separator", 3, 2, "1 2 3 4 5 (x\u20296)", nullptr},
         {"absurd board", 1 << 30, 1 << 30, "1 2 3 (x 4)", nullptr},
         {"vertical tile off the bottom", 2, 2, "1 (v 2 3 4) (x 5)", nullptr},
     };
@@ -69,7 +84,10 @@ TEST(Parse, LayoutsTable) {
             EXPECT_EQ(grid, nullptr);
             continue;
         }
-        ASSERT_NE(grid, nullptr);
+        if (grid == nullptr) {
+            ADD_FAILURE() << "no grid"; // and go on, so every rejected row shows
+            continue;
+        }
         EXPECT_EQ(boardText(*grid), c.board);
         EXPECT_EQ(grid->blankTileKey(), c.blankTileKey);
         EXPECT_TRUE(grid->isSolved());
@@ -88,7 +106,7 @@ TEST(Parse, PieceShapesKindsAndOrder) {
     EXPECT_EQ(vertical.topLeft(), (Point{1, 0}));
     EXPECT_EQ(vertical.width(), 1);
     EXPECT_EQ(vertical.height(), 2);
-    EXPECT_EQ(vertical.tileKeys(), (std::vector<int>{2, 6}));
+    EXPECT_EQ(vertical.tileKeys(), (std::vector<TileKey>{2, 6}));
     EXPECT_TRUE(vertical.isMovable());
     EXPECT_EQ(grid->pieceAt(1, 0), grid->pieceAt(1, 1));
     const Piece& fixed = *pieces[5];

@@ -79,7 +79,7 @@ QByteArray decompressionBomb(quint32 side) {
 }
 
 // The keys a design's pictures are named by, from the catalogue.
-std::vector<int> keysOf(const std::string& design) {
+std::vector<TileKey> keysOf(const std::string& design) {
     const Wireframes wireframes = makeWireframes();
     return wireframes.front().second.at(design)()->uniqueTilePatternKeys();
 }
@@ -119,7 +119,7 @@ protected:
         // The two designs of the first level, copied from the game's own pictures.
         for (const auto& [design, folder] :
              {std::pair{std::string("2×3 intro"), goodFolder}, std::pair{badDesign, badFolder}}) {
-            for (const int key : keysOf(design)) {
+            for (const TileKey key : keysOf(design)) {
                 const QString name = tileAssetName(folder, key);
                 const AssetRead picture = defaultAssetBundle()->read(name);
                 ASSERT_TRUE(picture.ok) << name.toStdString();

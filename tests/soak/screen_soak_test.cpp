@@ -64,7 +64,7 @@ public:
             // "assets/images/<folder>/<key>.png"
             const QStringList parts = assetName.split(QLatin1Char('/'));
             const QString folder = parts.value(parts.size() - 2);
-            const int key = parts.constLast().section(QLatin1Char('.'), 0, 0).toInt();
+            const TileKey key = parts.constLast().section(QLatin1Char('.'), 0, 0).toLongLong();
             const std::lock_guard lock(_mutex);
             if (folder != _lastFolder || key <= _lastKey) {
                 ++_runs;
@@ -92,7 +92,7 @@ private:
     mutable std::atomic<int> _reads = 0;
     mutable std::mutex _mutex;
     mutable QString _lastFolder;
-    mutable int _lastKey = 0;
+    mutable TileKey _lastKey = 0;
     mutable int _runs = 0;
 };
 
