@@ -2,17 +2,9 @@
 #include "screen/appshell.h"
 
 #include <QApplication>
-#include <QWidget>
-
-#include <malloc.h>
 
 int main(int argc, char** argv) {
-    // Every new game decodes a few megabytes of tile pictures and drops the previous set. Keep
-    // freed memory for reuse instead of handing it back and faulting fresh pages in each time:
-    // on a virtual machine the page faults cost more than decoding the pictures.
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-
+    vardello::startReadingFontConfiguration();
     QApplication app(argc, argv);
     vardello::setUpApplication(app);
     const auto window = vardello::createMainWindow();

@@ -1,9 +1,12 @@
 // The application shell.
 #include "screen/appshell.h"
 
+#include "game/assetbundle.h"
+#include "game/controller.h"
 #include "model/notifier.h"
 #include "screen/myhomepage.h"
 #include "screen/theme.h"
+#include "screen/titleband.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,13 +14,56 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <fontconfig/fontconfig.h>
+#include <malloc.h>
+
 #include <algorithm>
+#include <thread>
 
 namespace vardello {
+
+namespace {
+
+// Joined by the window before the screen is built, or at exit.
+std::jthread& fontConfigurationReader() {
+    static std::jthread reader;
+    return reader;
+}
+
+void waitForFontConfiguration() {
+    if (fontConfigurationReader().joinable()) {
+        fontConfigurationReader().join();
+    }
+}
+
+// Every new game decodes a few megabytes of tile pictures and drops the previous set. From the
+// first ready screen on, freed memory is kept for reuse instead of handed back and faulted in
+// afresh each time: on a virtual machine the page faults cost more than decoding the pictures.
+// Not before: at start-up the same thresholds would only keep the title's and the icon's
+// decoding buffers resident for the whole run.
+void keepFreedMemoryOnceReady(const MyHomePageState& state) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(&state, &MyHomePageState::rebuildRequested, &state, [&state, connection] {
+            if (!state.imagesLoaded()) {
+                return;
+            }
+            mallopt(M_MMAP_THRESHOLD, 16 << 20);
+            mallopt(M_TRIM_THRESHOLD, 64 << 20);
+            QObject::disconnect(*connection);
+        });
+}
+
+} // namespace
+
+void startReadingFontConfiguration() {
+    fontConfigurationReader() = std::jthread([] { FcInit(); });
+}
 
 void bindNotificationsToEventLoop() {
     NotificationQueue::setWakeHook([] {
@@ -27,13 +73,18 @@ void bindNotificationsToEventLoop() {
 }
 
 void setUpApplication(QApplication& app) {
+    // The window's icon and the title picture are decoded on a helper thread while Qt creates the
+    // window and the display maps it.
+    const QString icon = QStringLiteral("assets/images/ui/icon_256.png");
+    prefetchPngAssets({icon, titlePictureAsset()});
     QApplication::setApplicationName(QStringLiteral("Vardello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vardello"));
     QApplication::setApplicationVersion(QStringLiteral(VARDELLO_VERSION));
     // The installed desktop entry is <id>.desktop; naming it lets desktops match the window to
     // the entry and its icon. The window shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VARDELLO_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/ui/icon_256.png")));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(readPngAsset(*defaultAssetBundle(), icon))));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -52,10 +103,9 @@ void setUpApplication(QApplication& app) {
     bindNotificationsToEventLoop();
 }
 
-std::unique_ptr<QWidget> createMainWindow() {
-    auto window = std::make_unique<MyHomePage>();
-    window->setWindowTitle(QStringLiteral("Vardello"));
-    window->setMinimumSize(360, 360);
+MainWindow::MainWindow() {
+    setWindowTitle(QStringLiteral("Vardello"));
+    setMinimumSize(360, 360);
     // A landscape-ish first window that takes most of the display without filling it.
     QSize size(1200, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -63,8 +113,36 @@ std::unique_ptr<QWidget> createMainWindow() {
         size = size.scaled(available * 0.85, Qt::KeepAspectRatio).boundedTo(QSize(1600, 1000));
         size = size.expandedTo(QSize(360, 360));
     }
-    window->resize(size);
-    return window;
+    resize(size);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setVisible(bool visible) {
+    QWidget::setVisible(visible); // maps the window
+    if (!visible || _homePage != nullptr) {
+        return;
+    }
+    // Back to the event loop only once the screen stands: the display's expose event, and with
+    // it the first frame, comes after this.
+    waitForFontConfiguration();
+    _homePage = new MyHomePage(this);
+    // The screen paints every pixel of itself, so the window skips painting a background under it.
+    _homePage->setAttribute(Qt::WA_OpaquePaintEvent);
+    _homePage->setGeometry(rect());
+    _homePage->show();
+    keepFreedMemoryOnceReady(_homePage->controller());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (_homePage != nullptr) {
+        _homePage->setGeometry(rect());
+    }
+}
+
+std::unique_ptr<MainWindow> createMainWindow() {
+    return std::make_unique<MainWindow>();
 }
 
 } // namespace vardello

@@ -1,6 +1,7 @@
 // The title band.
 #include "screen/titleband.h"
 
+#include "game/assetbundle.h"
 #include "screen/dimensions.h"
 #include "screen/textstyle.h"
 #include "screen/theme.h"
@@ -13,8 +14,13 @@
 
 namespace vardello {
 
+QString titlePictureAsset() {
+    return QStringLiteral("assets/images/ui/title_v1.png");
+}
+
 TitleBand::TitleBand(QWidget* parent)
-    : QWidget(parent), _title(QStringLiteral(":/assets/images/ui/title_v1.png")),
+    : QWidget(parent),
+      _title(QPixmap::fromImage(readPngAsset(*defaultAssetBundle(), titlePictureAsset()))),
       _picture(new QLabel(this)), _creditTop(t(tr("A sliding quilt puzzle"), 12, false, this)),
       _creditBottom(t(tr("Piece the pattern together"), 12, false, this)) {
     _picture->setScaledContents(true);
