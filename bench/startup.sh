@@ -50,7 +50,7 @@ export DISPLAY=$display QT_QPA_PLATFORM=xcb
 # Prints "mapped_us ready_us rss_kib cpu_us" of one run.
 probe() {
     local result
-    result=$("$tools/startup_probe" "$@" | head -n 1) || {
+    result=$("$tools/startup_probe" "$@" | sed -n 1p) || {
         echo "startup.sh: no window or no ready line from: ${*: -1}" >&2
         exit 1
     }
