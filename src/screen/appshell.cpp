@@ -75,18 +75,18 @@ void bindNotificationsToEventLoop() {
 }
 
 void setUpApplication(QApplication& app) {
-    // The window's icon and the title picture are decoded on a helper thread while Qt creates the
-    // window and the display maps it.
-    const QString icon = QStringLiteral("assets/images/ui/icon_256.png");
-    prefetchPngAssets({icon, titlePictureAsset()});
+    // The title picture is decoded on a helper thread while Qt creates the window and the display
+    // maps it. The icon is wanted at once (the window carries it when it maps), and waiting for a
+    // thread to be scheduled costs more than decoding it here.
+    prefetchPngAssets({titlePictureAsset()});
     QApplication::setApplicationName(QStringLiteral("Vardello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vardello"));
     QApplication::setApplicationVersion(QStringLiteral(VARDELLO_VERSION));
     // The installed desktop entry is <id>.desktop; naming it lets desktops match the window to
     // the entry and its icon. The window shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VARDELLO_APP_ID));
-    QApplication::setWindowIcon(
-        QIcon(QPixmap::fromImage(readPngAsset(*defaultAssetBundle(), icon))));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
+        readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/icon_256.png")))));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
