@@ -4,7 +4,6 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    vardello::startReadingFontConfiguration();
     QApplication app(argc, argv);
     vardello::setUpApplication(app);
     const auto window = vardello::createMainWindow();

@@ -53,7 +53,6 @@ private:
 } // namespace
 
 int main(int, char** argv) {
-    vardello::startReadingFontConfiguration();
     int argc = 1;
     QApplication app(argc, argv);
     mark("qapplication");

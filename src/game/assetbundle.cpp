@@ -7,11 +7,6 @@
 #include <QImageReader>
 #include <QResource>
 
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <utility>
 
 namespace vardello {
@@ -60,9 +55,7 @@ std::shared_ptr<const AssetBundle> defaultAssetBundle() {
     return bundle;
 }
 
-namespace {
-
-QImage decodePngAsset(const AssetBundle& bundle, const QString& assetName) {
+QImage readPngAsset(const AssetBundle& bundle, const QString& assetName) {
     AssetRead asset = bundle.read(assetName);
     if (!asset.ok) {
         return {};
@@ -77,59 +70,6 @@ QImage decodePngAsset(const AssetBundle& bundle, const QString& assetName) {
         picture.convertTo(QImage::Format_ARGB32_Premultiplied);
     }
     return picture;
-}
-
-// The pictures prefetchPngAssets decodes: an entry without a value is still being decoded.
-struct Prefetched {
-    std::mutex mutex;
-    std::condition_variable decoded;
-    std::map<QString, std::optional<QImage>> pictures;
-    std::jthread worker; // declared last: joined (at exit) while the rest still exists
-};
-
-Prefetched& prefetched() {
-    static Prefetched instance;
-    return instance;
-}
-
-} // namespace
-
-QImage readPngAsset(const AssetBundle& bundle, const QString& assetName) {
-    if (&bundle == defaultAssetBundle().get()) {
-        Prefetched& p = prefetched();
-        std::unique_lock lock(p.mutex);
-        if (const auto it = p.pictures.find(assetName); it != p.pictures.end()) {
-            p.decoded.wait(lock, [&] { return it->second.has_value(); });
-            QImage picture = std::move(*it->second);
-            p.pictures.erase(it);
-            return picture;
-        }
-    }
-    return decodePngAsset(bundle, assetName);
-}
-
-void prefetchPngAssets(const QStringList& assetNames) {
-    Prefetched& p = prefetched();
-    {
-        const std::lock_guard lock(p.mutex);
-        for (const QString& name : assetNames) {
-            p.pictures.emplace(name, std::nullopt);
-        }
-    }
-    p.worker = std::jthread([assetNames] {
-        Prefetched& shared = prefetched();
-        const auto bundle = defaultAssetBundle();
-        for (const QString& name : assetNames) {
-            QImage picture = decodePngAsset(*bundle, name);
-            {
-                const std::lock_guard lock(shared.mutex);
-                if (const auto it = shared.pictures.find(name); it != shared.pictures.end()) {
-                    it->second = std::move(picture);
-                }
-            }
-            shared.decoded.notify_all();
-        }
-    });
 }
 
 QString tileAssetName(const QString& folder, int key) {

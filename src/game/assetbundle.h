@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -50,12 +49,6 @@ std::shared_ptr<const AssetBundle> defaultAssetBundle();
 // makes Qt load every image format plugin it has and ask each one first, which costs start-up
 // time and memory for formats the game never uses.
 QImage readPngAsset(const AssetBundle& bundle, const QString& assetName);
-
-// Starts decoding the named PNG assets of the default bundle, in order, on a helper thread, so
-// that they are decoded while the program does other start-up work; readPngAsset on the default
-// bundle then hands out each one (waiting for it if need be) instead of decoding it again. Each
-// prefetched picture is handed out once. Call after the QApplication exists.
-void prefetchPngAssets(const QStringList& assetNames);
 
 // "assets/images/" + folder + "/" + key + ".png", the key in decimal.
 QString tileAssetName(const QString& folder, int key);

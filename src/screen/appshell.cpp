@@ -6,7 +6,6 @@
 #include "model/notifier.h"
 #include "screen/myhomepage.h"
 #include "screen/theme.h"
-#include "screen/titleband.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -21,7 +20,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -30,18 +28,6 @@
 namespace vardello {
 
 namespace {
-
-// Joined by the window before the screen is built, or at exit.
-std::jthread& fontConfigurationReader() {
-    static std::jthread reader;
-    return reader;
-}
-
-void waitForFontConfiguration() {
-    if (fontConfigurationReader().joinable()) {
-        fontConfigurationReader().join();
-    }
-}
 
 // Every new game decodes a few megabytes of tile pictures and drops the previous set. From the
 // first ready screen on, freed memory is kept for reuse instead of handed back and faulted in
@@ -63,10 +49,6 @@ void keepFreedMemoryOnceReady(const MyHomePageState& state) {
 
 } // namespace
 
-void startReadingFontConfiguration() {
-    fontConfigurationReader() = std::jthread([] { FcInit(); });
-}
-
 void bindNotificationsToEventLoop() {
     NotificationQueue::setWakeHook([] {
         QMetaObject::invokeMethod(
@@ -75,10 +57,6 @@ void bindNotificationsToEventLoop() {
 }
 
 void setUpApplication(QApplication& app) {
-    // The title picture is decoded on a helper thread while Qt creates the window and the display
-    // maps it. The icon is wanted at once (the window carries it when it maps), and waiting for a
-    // thread to be scheduled costs more than decoding it here.
-    prefetchPngAssets({titlePictureAsset()});
     QApplication::setApplicationName(QStringLiteral("Vardello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vardello"));
     QApplication::setApplicationVersion(QStringLiteral(VARDELLO_VERSION));
@@ -144,7 +122,6 @@ void MainWindow::setVisible(bool visible) {
     }
     // Back to the event loop only once the screen stands: the display's expose event, and with
     // it the first frame, comes after this.
-    waitForFontConfiguration();
     _homePage = new MyHomePage(this);
     // The screen paints every pixel of itself, so the window skips painting a background under it.
     _homePage->setAttribute(Qt::WA_OpaquePaintEvent);

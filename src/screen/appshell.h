@@ -12,12 +12,6 @@ namespace vardello {
 
 class MyHomePage;
 
-// Reads the system's font configuration on a helper thread. Qt reads it the first time a text is
-// measured, and on a desktop with many fonts that is a good part of the start-up time; started
-// before the QApplication, it overlaps with Qt's own connection to the display. The window waits
-// for it before it builds the screen. Call at most once, first thing in main.
-void startReadingFontConfiguration();
-
 // Delivers the board's change notifications from Qt's event loop.
 void bindNotificationsToEventLoop();
 

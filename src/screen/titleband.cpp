@@ -14,13 +14,10 @@
 
 namespace vardello {
 
-QString titlePictureAsset() {
-    return QStringLiteral("assets/images/ui/title_v1.png");
-}
-
 TitleBand::TitleBand(QWidget* parent)
     : QWidget(parent),
-      _title(QPixmap::fromImage(readPngAsset(*defaultAssetBundle(), titlePictureAsset()))),
+      _title(QPixmap::fromImage(
+          readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/title_v1.png")))),
       _picture(new QLabel(this)), _creditTop(t(tr("A sliding quilt puzzle"), 12, false, this)),
       _creditBottom(t(tr("Piece the pattern together"), 12, false, this)) {
     _picture->setScaledContents(true);

@@ -9,9 +9,6 @@ namespace vardello {
 
 struct Dimensions;
 
-// The title picture's asset name.
-QString titlePictureAsset();
-
 class TitleBand : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,4 @@
-// Asset names, the folder bundle's guard, the compiled-in resources and the PNG-only reader with
-// its start-up prefetch.
+// Asset names, the folder bundle's guard, the compiled-in resources and the PNG-only reader.
 #include "game/assetbundle.h"
 
 #include <QBuffer>
@@ -113,29 +112,6 @@ TEST(AssetBundle, PngReaderDecodesPngAndNothingElse) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(readPngAsset(bundle, QString::fromLatin1(name)).isNull());
     }
-}
-
-TEST(AssetBundle, PrefetchedPictureEqualsADirectRead) {
-    // The picture as the reader decodes it straight from a copy of the resources' bytes.
-    const QString icon = QStringLiteral("assets/images/ui/icon_256.png");
-    const AssetRead bytes = defaultAssetBundle()->read(icon);
-    if (!bytes.ok) {
-        GTEST_SKIP() << "no icon among the resources yet";
-    }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(writeFile(dir.filePath(icon), bytes.bytes));
-    const QImage direct = readPngAsset(FolderAssetBundle(dir.path()), icon);
-    ASSERT_FALSE(direct.isNull());
-
-    prefetchPngAssets({icon, QStringLiteral("assets/images/none.png")});
-    const QImage prefetched = readPngAsset(*defaultAssetBundle(), icon);
-    EXPECT_EQ(prefetched, direct);
-    // Once handed out, the picture is decoded afresh: the same again.
-    EXPECT_EQ(readPngAsset(*defaultAssetBundle(), icon), direct);
-    // A prefetch that failed gives what a direct read gives: nothing.
-    EXPECT_TRUE(
-        readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/none.png")).isNull());
 }
 
 } // namespace
