@@ -8,10 +8,8 @@
 #include "screen/theme.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QFont>
 #include <QIcon>
-#include <QImage>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPalette>
@@ -23,7 +21,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <thread>
 
 namespace vardello {
 
@@ -102,23 +99,6 @@ void MainWindow::setVisible(bool visible) {
     QWidget::setVisible(visible); // maps the window
     if (!visible || _homePage != nullptr) {
         return;
-    }
-    // The first frame writes every pixel of the window's backing store, memory shared with the
-    // display that the system hands over page by page as it is first written (over a thousand
-    // page faults for a 1275 × 850 window, slow on a virtual machine). A helper thread takes those
-    // faults now, while this thread builds the screen.
-    std::jthread backingStoreToucher;
-    if (QBackingStore* store = backingStore()) {
-        store->resize(size());
-        if (auto* image = dynamic_cast<QImage*>(store->paintDevice())) {
-            uchar* const bits = image->bits();
-            const qsizetype bytes = image->sizeInBytes();
-            backingStoreToucher = std::jthread([bits, bytes] {
-                for (qsizetype offset = 0; offset < bytes; offset += 4096) {
-                    bits[offset] = 0;
-                }
-            });
-        }
     }
     // Back to the event loop only once the screen stands: the display's expose event, and with
     // it the first frame, comes after this.
