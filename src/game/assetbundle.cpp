@@ -1,8 +1,10 @@
 // Reading the program's assets from the compiled-in resources or from a folder on disk.
 #include "assetbundle.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QResource>
 
 #include <utility>
@@ -51,6 +53,23 @@ std::shared_ptr<const AssetBundle> defaultAssetBundle() {
     static const std::shared_ptr<const AssetBundle> bundle =
         std::make_shared<const ResourceAssetBundle>();
     return bundle;
+}
+
+QImage readPngAsset(const AssetBundle& bundle, const QString& assetName) {
+    AssetRead asset = bundle.read(assetName);
+    if (!asset.ok) {
+        return {};
+    }
+    QBuffer buffer(&asset.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
+    if (picture.format() == QImage::Format_ARGB32) {
+        // The form a picture with transparency is drawn from; converting here spares the caller.
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    return picture;
 }
 
 QString tileAssetName(const QString& folder, TileKey key) {

@@ -4,6 +4,7 @@
 #include "model/tilekey.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -44,6 +45,12 @@ private:
 
 // The bundle the game reads its pictures from: the compiled-in resources.
 std::shared_ptr<const AssetBundle> defaultAssetBundle();
+
+// The picture of a PNG asset such as the title or the icon, decoded by the PNG decoder alone; a
+// null image when the asset is missing or does not decode. Opening a picture by file name instead
+// makes Qt load every image format plugin it has and ask each one first, which costs start-up
+// time and memory for formats the game never uses.
+QImage readPngAsset(const AssetBundle& bundle, const QString& assetName);
 
 // "assets/images/" + folder + "/" + key + ".png", the key in decimal.
 QString tileAssetName(const QString& folder, TileKey key);

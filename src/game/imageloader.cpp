@@ -76,7 +76,9 @@ Picture readAndDecode(const AssetBundle& bundle, const QString& assetName) {
 
 // Tells a pool thread whether the load's receiver still exists. The receiver clears it under the
 // lock when it is destroyed, and a pool thread posts only while holding the lock, so a post can
-// never race with the destruction; Qt drops events still queued for a destroyed object.
+// never race with the destruction; Qt drops events still queued for a destroyed object. (Qt 6.4's
+// own QFuture::then(context, ...) checks its context from the worker thread through a plain
+// QPointer, without such a lock, so a context destroyed during a read could still be posted to.)
 struct Gate {
     std::mutex mutex;
     QObject* receiver = nullptr;
@@ -242,8 +244,14 @@ void loadImages(std::shared_ptr<const AssetBundle> bundle, const QString& folder
     load->onLoaded = std::move(onLoaded);
     load->onFailed = std::move(onFailed);
     new Receiver(context, load); // owned by context
-    // Even the first picture starts from the event loop, so no callback can run inside this call.
-    post(load->gate, load, [](const std::shared_ptr<Load>& alive) { startNext(alive); });
+    if (load->keys.empty()) {
+        // Nothing to read: the map is still delivered from the event loop, never inside this call.
+        post(load->gate, load, [](const std::shared_ptr<Load>& alive) { startNext(alive); });
+        return;
+    }
+    // The first picture is read at once, while the caller goes on (at start-up, to paint the
+    // loading screen); like every other result it comes back through the event loop.
+    startNext(load);
 }
 
 } // namespace vardello

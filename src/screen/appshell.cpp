@@ -1,6 +1,8 @@
 // The application shell.
 #include "screen/appshell.h"
 
+#include "game/assetbundle.h"
+#include "game/controller.h"
 #include "model/notifier.h"
 #include "screen/myhomepage.h"
 #include "screen/screenprobe.h"
@@ -12,13 +14,38 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace vardello {
+
+namespace {
+
+// Every new game decodes a few megabytes of tile pictures and drops the previous set. From the
+// first ready screen on, freed memory is kept for reuse instead of handed back and faulted in
+// afresh each time: on a virtual machine the page faults cost more than decoding the pictures.
+// Not before: at start-up the same thresholds would only keep the title's and the icon's
+// decoding buffers resident for the whole run.
+void keepFreedMemoryOnceReady(const MyHomePageState& state) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(&state, &MyHomePageState::rebuildRequested, &state, [&state, connection] {
+            if (!state.imagesLoaded()) {
+                return;
+            }
+            mallopt(M_MMAP_THRESHOLD, 16 << 20);
+            mallopt(M_TRIM_THRESHOLD, 64 << 20);
+            QObject::disconnect(*connection);
+        });
+}
+
+} // namespace
 
 void bindNotificationsToEventLoop() {
     NotificationQueue::setWakeHook([] {
@@ -34,7 +61,8 @@ void setUpApplication(QApplication& app) {
     // The installed desktop entry is <id>.desktop; naming it lets desktops match the window to
     // the entry and its icon. The window shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VARDELLO_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/ui/icon_256.png")));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
+        readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/icon_256.png")))));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -53,11 +81,9 @@ void setUpApplication(QApplication& app) {
     bindNotificationsToEventLoop();
 }
 
-std::unique_ptr<QWidget> createMainWindow() {
-    auto window = std::make_unique<MyHomePage>();
-    window->setWindowTitle(QStringLiteral("Vardello"));
-    window->setMinimumSize(360, 360);
-    attachScreenProbeFromEnvironment(*window);
+MainWindow::MainWindow() {
+    setWindowTitle(QStringLiteral("Vardello"));
+    setMinimumSize(360, 360);
     // A landscape-ish first window that takes most of the display without filling it.
     QSize size(1200, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -65,8 +91,36 @@ std::unique_ptr<QWidget> createMainWindow() {
         size = size.scaled(available * 0.85, Qt::KeepAspectRatio).boundedTo(QSize(1600, 1000));
         size = size.expandedTo(QSize(360, 360));
     }
-    window->resize(size);
-    return window;
+    resize(size);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setVisible(bool visible) {
+    QWidget::setVisible(visible); // maps the window
+    if (!visible || _homePage != nullptr) {
+        return;
+    }
+    // Back to the event loop only once the screen stands: the display's expose event, and with
+    // it the first frame, comes after this.
+    _homePage = new MyHomePage(this);
+    // The screen paints every pixel of itself, so the window skips painting a background under it.
+    _homePage->setAttribute(Qt::WA_OpaquePaintEvent);
+    _homePage->setGeometry(rect());
+    _homePage->show();
+    attachScreenProbeFromEnvironment(*_homePage);
+    keepFreedMemoryOnceReady(_homePage->controller());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (_homePage != nullptr) {
+        _homePage->setGeometry(rect());
+    }
+}
+
+std::unique_ptr<MainWindow> createMainWindow() {
+    return std::make_unique<MainWindow>();
 }
 
 } // namespace vardello

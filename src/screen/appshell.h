@@ -2,12 +2,15 @@
 // the one window.
 #pragma once
 
+#include <QWidget>
+
 #include <memory>
 
 class QApplication;
-class QWidget;
 
 namespace vardello {
+
+class MyHomePage;
 
 // Delivers the board's change notifications from Qt's event loop.
 void bindNotificationsToEventLoop();
@@ -16,7 +19,29 @@ void bindNotificationsToEventLoop();
 // locale en-US, the font. Call once, right after the QApplication exists.
 void setUpApplication(QApplication& app);
 
-// The game's window: the screen, titled "Vardello", sized to suit the display.
-std::unique_ptr<QWidget> createMainWindow();
+// The game's window, titled "Vardello", sized to suit the display. It builds the screen when it
+// is first shown: the window is mapped first and the screen built while the display maps it, so
+// the window is there sooner and its first frame, painted when the display exposes it, still
+// shows the whole screen.
+class MainWindow final : public QWidget {
+public:
+    MainWindow();
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // The game's one screen; null until the window has been shown.
+    MyHomePage* homePage() const { return _homePage; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    MyHomePage* _homePage = nullptr;
+};
+
+std::unique_ptr<MainWindow> createMainWindow();
 
 } // namespace vardello

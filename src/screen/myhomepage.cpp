@@ -501,26 +501,32 @@ void MyHomePage::placeSquare(const Dimensions& d, const Placement& p) {
     placeBoardSection(QRect(lefts[1], y, board.width(), rowHeight), p);
 }
 
-void MyHomePage::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), theme::paleCyan);
-    // A fade from clear yellow to yellow at 75 % over the cyan: down the screen, or across it
-    // from the top-left corner in a landscape window.
-    QColor clear = theme::yellow;
-    clear.setAlphaF(0.0f);
-    QColor strong = theme::yellow;
-    strong.setAlphaF(0.75f);
+void MyHomePage::paintEvent(QPaintEvent* event) {
+    // A fade from clear yellow to yellow at 75 % over the cyan surface: down the screen, or across
+    // it from the top-left corner in a landscape window. Laying yellow over cyan is linear in the
+    // yellow's opacity, so the fade is drawn as one opaque gradient from the cyan to the mix at
+    // 75 %: one pass over the pixels instead of a fill and a blend (this is most of the first
+    // frame's painting).
+    const QColor cyan = theme::paleCyan;
+    const QColor yellow = theme::yellow;
+    const auto mix = [&](int surface, int fade) {
+        return static_cast<int>(std::lround(0.25 * surface + 0.75 * fade));
+    };
+    const QColor strong(mix(cyan.red(), yellow.red()), mix(cyan.green(), yellow.green()),
+                        mix(cyan.blue(), yellow.blue()));
     QLinearGradient fade;
     if (_orientation == Orientation::landscape) {
         fade = QLinearGradient(rect().topLeft(), rect().bottomRight());
-        fade.setColorAt(0.2, clear);
+        fade.setColorAt(0.2, cyan);
     } else {
         fade = QLinearGradient(QPointF(width() / 2.0, 0), QPointF(width() / 2.0, height()));
-        fade.setColorAt(0.3, clear);
+        fade.setColorAt(0.3, cyan);
     }
-    fade.setColorAt(0.0, clear);
+    fade.setColorAt(0.0, cyan);
     fade.setColorAt(1.0, strong);
-    painter.fillRect(rect(), fade);
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(event->rect(), fade);
 }
 
 } // namespace vardello

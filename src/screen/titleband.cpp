@@ -1,6 +1,7 @@
 // The title band.
 #include "screen/titleband.h"
 
+#include "game/assetbundle.h"
 #include "screen/dimensions.h"
 #include "screen/pixels.h"
 #include "screen/textstyle.h"
@@ -15,7 +16,9 @@
 namespace vardello {
 
 TitleBand::TitleBand(QWidget* parent)
-    : QWidget(parent), _title(QStringLiteral(":/assets/images/ui/title_v1.png")),
+    : QWidget(parent),
+      _title(QPixmap::fromImage(
+          readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/title_v1.png")))),
       _picture(new QLabel(this)), _creditTop(t(tr("Slide the tiles,"), 12, false, this)),
       _creditBottom(t(tr("piece the quilt"), 12, false, this)) {
     _picture->setScaledContents(true);

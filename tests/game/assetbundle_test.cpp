@@ -1,6 +1,8 @@
-// Asset names, the folder bundle's guard and the compiled-in resources.
+// Asset names, the folder bundle's guard, the compiled-in resources and the PNG-only reader.
 #include "game/assetbundle.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +15,14 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 TEST(AssetBundle, TileAssetNameWritesTheKeyInDecimal) {
@@ -74,6 +84,36 @@ TEST(AssetBundle, ResourcesHoldTheArtworkByteForByte) {
     const AssetRead folder = defaultAssetBundle()->read(QStringLiteral("assets/images/ui"));
     EXPECT_FALSE(folder.ok);
     EXPECT_FALSE(folder.error.isEmpty());
+}
+
+TEST(AssetBundle, PngReaderDecodesPngAndNothingElse) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage translucent(4, 3, QImage::Format_ARGB32);
+    translucent.fill(QColor(200, 100, 50, 128));
+    QImage opaque(4, 3, QImage::Format_RGB32);
+    opaque.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(
+        writeFile(dir.filePath(QStringLiteral("translucent.png")), encoded(translucent, "PNG")));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("opaque.png")), encoded(opaque, "PNG")));
+    // Pictures Qt itself could decode, under a .png name: the game's pictures are PNG files, and
+    // asking the other decoders first is what the reader avoids.
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("bitmap.png")), encoded(opaque, "BMP")));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("pixmap.png")), encoded(opaque, "XPM")));
+    const FolderAssetBundle bundle(dir.path());
+
+    const QImage picture = readPngAsset(bundle, QStringLiteral("translucent.png"));
+    ASSERT_EQ(picture.size(), QSize(4, 3));
+    // Premultiplied, the form it is drawn from, with the colours the picture has in that form.
+    EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(picture, translucent.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(readPngAsset(bundle, QStringLiteral("opaque.png")).pixelColor(3, 2),
+              QColor(10, 20, 30));
+
+    for (const char* name : {"missing.png", "bitmap.png", "pixmap.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(readPngAsset(bundle, QString::fromLatin1(name)).isNull());
+    }
 }
 
 } // namespace

@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
     const QStringList size = QString::fromLocal8Bit(argv[1]).split('x');
     const QString mode = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("ready");
     auto window = vardello::createMainWindow();
-    auto* screen = static_cast<vardello::MyHomePage*>(window.get());
     window->resize(size.value(0).toInt(), size.value(1).toInt());
     window->show();
+    vardello::MyHomePage* screen = window->homePage();
     auto& state = screen->controller();
     auto ready = [&] { return state.imagesLoaded() && screen->boardArea()->board() != nullptr; };
     vardello::testing::turnEventLoopUntil(ready);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -397,6 +398,44 @@ TEST_F(Screen, TabVisitsListsButtonsThenTheBoard) {
                                             screen->restoreButton(),   screen->rescrambleButton(),
                                             screen->nextLevelButton(), screen->boardArea()};
     EXPECT_EQ(visited, expected);
+}
+
+TEST(MainWindow, BuildsTheScreenWhenShownAndKeepsItFillingTheWindow) {
+    NotificationQueue::clear();
+    bindNotificationsToEventLoop();
+    std::unique_ptr<MainWindow> window = createMainWindow();
+    EXPECT_EQ(window->windowTitle(), "Vardello");
+    EXPECT_EQ(window->homePage(), nullptr) << "nothing of the screen is built before the window";
+    window->resize(1200, 800);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+
+    // Built within show(), so the first frame already has the whole screen to paint: its loading
+    // state, since the pictures are read from the event loop.
+    MyHomePage* const page = window->homePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(page->controller().imagesLoaded());
+    EXPECT_EQ(page->geometry(), window->rect());
+    EXPECT_EQ(page->orientation(), Orientation::square);
+
+    ASSERT_TRUE(turnEventLoopUntil(
+        [&] { return page->controller().imagesLoaded() && page->boardArea()->board(); }));
+    turnEventLoop();
+    EXPECT_TRUE(page->boardArea()->hasFocus()) << "the board takes the focus inside the window";
+
+    window->resize(600, 1000);
+    EXPECT_EQ(page->geometry(), window->rect());
+    EXPECT_EQ(page->orientation(), Orientation::portrait);
+    window->hide();
+    window->show();
+    EXPECT_EQ(window->homePage(), page) << "shown again, the window keeps its screen";
+
+    window.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    turnEventLoop();
+    NotificationQueue::setWakeHook(nullptr);
+    NotificationQueue::clear();
 }
 
 } // namespace
