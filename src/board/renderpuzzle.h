@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/animationdriver.h"
-#include "game/imagemap.h"
+#include "images/imagemap.h"
 #include "model/grid.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 // outlines, fixed-tile dots and the blank's home cell left black. Takes no input.
 #pragma once
 
-#include "game/imagemap.h"
+#include "images/imagemap.h"
 #include "model/grid.h"
 
 #include <QWidget>

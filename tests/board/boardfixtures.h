@@ -1,7 +1,7 @@
 // Helpers of the board tests: grids with solid-colour pictures, renders into images, presses.
 #pragma once
 
-#include "game/imagemap.h"
+#include "images/imagemap.h"
 #include "model/grid.h"
 #include "model/notifier.h"
 
