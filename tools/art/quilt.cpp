@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -59,6 +60,20 @@ QImage drawWhole(const Design& design) {
     QPainter painter(&whole);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    design.paint(painter);
+    painter.end();
+    return whole;
+}
+
+QImage drawWhole(const Design& design, double cellPixels) {
+    const auto pixels = [](double length) { return static_cast<int>(std::ceil(length - 1e-9)); };
+    QImage whole(pixels(design.cols * cellPixels), pixels(design.rows * cellPixels),
+                 QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    QPainter painter(&whole);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.scale(cellPixels / patchSide, cellPixels / patchSide);
     design.paint(painter);
     painter.end();
     return whole;
