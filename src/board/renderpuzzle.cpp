@@ -174,43 +174,50 @@ void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
     painter.translate(boardOrigin(size, colCt, rowCt));
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(QRectF(0, 0, c * colCt, c * rowCt), boardBackground);
+    // Cells land on whole device pixels; the pictures were scaled to them once and are copied.
+    const DeviceCells cells(painter, c);
+    _scaledPictures.useScale(c, cells.ratioX(), cells.ratioY());
     for (const auto& piece : grid->pieces()) {
-        paintPiece(painter, *piece, c);
+        paintPiece(painter, *piece, cells);
     }
     if (grid->isSolved()) {
-        paintFinalTile(painter, c);
+        paintFinalTile(painter, cells);
     }
     painter.restore();
 }
 
-void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece, double c) const {
+void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece,
+                              const DeviceCells& cells) const {
+    const double c = cells.cellSize();
     const Point topLeft = piece.topLeft();
-    const QRectF rect = pieceRect(topLeft, piece.width(), piece.height(), c);
+    const QRect home = cells.block(topLeft.x, topLeft.y, piece.width(), piece.height());
 
-    QPointF offset(0, 0);
+    QPoint shift(0, 0);
     const bool moving =
         std::find(movingPieces.begin(), movingPieces.end(), &piece) != movingPieces.end();
     if (moving && _animationController.status() != AnimationDriver::Status::Finished) {
-        // At t = 0 the piece stands one cell back, where it was before the move.
+        // At t = 0 the piece stands one cell back, where it was before the move. The glide goes
+        // by whole device pixels so the pictures stay copies.
         const double back = (moveProgress() - 1.0) * c;
-        offset = QPointF(movingDirection.dx * back, movingDirection.dy * back);
+        shift = cells.displacement(QPointF(movingDirection.dx * back, movingDirection.dy * back));
     }
     painter.save();
-    painter.translate(offset);
+    painter.translate(cells.toPainter(shift));
 
-    // Pictures are scaled into cells without anti-aliasing; a merged tile runs its pictures left
-    // to right or top to bottom.
+    // A merged tile runs its pictures left to right or top to bottom. Pictures are drawn without
+    // anti-aliasing.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPointF step = piece.width() >= 2 ? QPointF(c, 0) : QPointF(0, c);
+    const bool across = piece.width() >= 2;
     const std::vector<int>& keys = piece.tileKeys();
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        const QImage& image = imageFor(keys[k]);
-        const QPointF corner = rect.topLeft() + step * static_cast<double>(k);
-        painter.drawImage(QRectF(corner, QSizeF(c, c)), image, QRectF(image.rect()));
+        const int step = static_cast<int>(k);
+        const QRect cell = across ? cells.block(topLeft.x + step, topLeft.y, 1, 1)
+                                  : cells.block(topLeft.x, topLeft.y + step, 1, 1);
+        drawCellPicture(painter, cells, _scaledPictures, imageFor(keys[k]), cell.translated(shift));
     }
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    drawPieceBorder(painter, rect, c);
+    drawPieceBorder(painter, cells.toPainter(home), c);
 
     if (!grid->isSolved()) {
         const Direction slide = grid->DirectionPieceCanMove(piece);
@@ -244,19 +251,31 @@ void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece, double c) c
     painter.restore();
 }
 
-void RenderPuzzle::paintFinalTile(QPainter& painter, double c) const {
-    const Point blank = grid->blankCell();
-    const double side = c * finalTileScale();
+void RenderPuzzle::paintFinalTile(QPainter& painter, const DeviceCells& cells) const {
+    const double v = finalTileScale();
+    const double side = cells.cellSize() * v;
     if (!(side > 0.0)) {
         return;
     }
-    painter.save();
-    painter.translate(c * blank.x, c * blank.y);
-    // Grows out of the centre of the blank cell.
-    const QRectF destination(c / 2 - side / 2, c / 2 - side / 2, side, side);
+    const Point blank = grid->blankCell();
+    const QRect cell = cells.block(blank.x, blank.y, 1, 1);
+    const QRectF cellRect = cells.toPainter(cell);
     const QImage& image = imageFor(grid->blankTileKey());
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(destination, image, QRectF(image.rect()));
+    if (v == 1.0) {
+        drawCellPicture(painter, cells, _scaledPictures, image, cell);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        drawPieceBorder(painter, cellRect, side);
+        painter.restore();
+        return;
+    }
+    // While it bounces, the tile grows out of the centre of the blank cell, shrunk smoothly from
+    // the cell's own picture.
+    const QRectF destination(cellRect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    const QImage& picture = cells.aligned() ? _scaledPictures.picture(image, cell.size()) : image;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(destination, picture, QRectF(picture.rect()));
     painter.setRenderHint(QPainter::Antialiasing, true);
     drawPieceBorder(painter, destination, side);
     painter.restore();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/animationdriver.h"
+#include "board/devicepixels.h"
 #include "images/imagemap.h"
 #include "model/grid.h"
 
@@ -48,6 +49,10 @@ public:
     const std::vector<Piece*>& lastMovedPieces() const { return movingPieces; }
     Direction lastMoveDirection() const { return movingDirection; }
 
+    // The tile pictures scaled to the device size of the cells, kept between paints while the
+    // cell size and the device pixel ratio stay.
+    const ScaledPictures& scaledPictures() const { return _scaledPictures; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -59,8 +64,8 @@ private:
     void tapDown(QPointF position);
     void startMove(std::vector<Piece*> pieces, Direction direction);
     void solvedChangedHandler();
-    void paintPiece(QPainter& painter, const Piece& piece, double c) const;
-    void paintFinalTile(QPainter& painter, double c) const;
+    void paintPiece(QPainter& painter, const Piece& piece, const DeviceCells& cells) const;
+    void paintFinalTile(QPainter& painter, const DeviceCells& cells) const;
     const QImage& imageFor(int tileKey) const;
 
     std::shared_ptr<Grid> grid;
@@ -70,6 +75,7 @@ private:
     Notifier::Subscription subscription;
     std::vector<Piece*> movingPieces;
     Direction movingDirection = Direction::None;
+    mutable ScaledPictures _scaledPictures;
 };
 
 } // namespace vardello

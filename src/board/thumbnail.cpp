@@ -45,16 +45,19 @@ void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(QRectF(0, 0, d * colCt, d * rowCt), Qt::black);
 
-    // The blank's home cell stays black: the goal shows the picture without its final tile.
+    // The blank's home cell stays black: the goal shows the picture without its final tile. The
+    // cells land on whole device pixels; their pictures were scaled to them once and are copied.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    const DeviceCells cells(painter, d);
+    _scaledPictures.useScale(d, cells.ratioX(), cells.ratioY());
     for (int row = 0; row < rowCt; ++row) {
         for (int column = 0; column < colCt; ++column) {
             if (Point{column, row} == blank) {
                 continue;
             }
             const int key = keys[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-            const QImage& image = images->at(key);
-            painter.drawImage(QRectF(d * column, d * row, d, d), image, QRectF(image.rect()));
+            drawCellPicture(painter, cells, _scaledPictures, images->at(key),
+                            cells.block(column, row, 1, 1));
         }
     }
 

@@ -2,6 +2,7 @@
 // outlines, fixed-tile dots and the blank's home cell left black. Takes no input.
 #pragma once
 
+#include "board/devicepixels.h"
 #include "images/imagemap.h"
 #include "model/grid.h"
 
@@ -23,6 +24,10 @@ public:
     // Draws the goal from the painter's origin (not centred) at the cell size that fits the size.
     void paintThumbnail(QPainter& painter, QSizeF size) const;
 
+    // The tile pictures scaled to the device size of the goal's cells, kept between paints while
+    // the cell size and the device pixel ratio stay.
+    const ScaledPictures& scaledPictures() const { return _scaledPictures; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -32,6 +37,7 @@ protected:
 private:
     std::shared_ptr<const Grid> grid;
     SharedImageMap images;
+    mutable ScaledPictures _scaledPictures;
 };
 
 } // namespace vardello

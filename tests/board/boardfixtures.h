@@ -50,6 +50,17 @@ template <typename Paint> QImage renderWith(QSize size, Paint&& paint) {
     return image;
 }
 
+// Paints as above into an image of ratio device pixels per logical pixel, as a widget on a
+// screen scaled by that ratio would be painted. The image is size × ratio device pixels.
+template <typename Paint> QImage renderAtRatio(QSize size, double ratio, Paint&& paint) {
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(untouched);
+    QPainter painter(&image);
+    paint(painter, QSizeF(size));
+    return image;
+}
+
 // The colour of a picture under black at the given alpha.
 inline QColor darkened(QColor colour, int alpha) {
     const double keep = 1.0 - alpha / 255.0;

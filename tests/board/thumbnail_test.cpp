@@ -57,8 +57,9 @@ TEST_F(ThumbnailTest, SitsInTheTopLeftCornerOfALargerBox) {
     EXPECT_TRUE(near(pixelAt(image, 150, 299), untouched));
 }
 
-TEST_F(ThumbnailTest, PicturesAreScaledWithoutSmoothing) {
-    // A 2 x 2 checkerboard scaled up: every pixel is one of its two colours, also at the seams.
+TEST_F(ThumbnailTest, PicturesAreScaledWithAFilter) {
+    // A 2 x 2 checkerboard enlarged fifty times: its corners keep their colours, and across its
+    // middle the two colours blend instead of meeting in a hard step.
     QImage checker(2, 2, QImage::Format_ARGB32_Premultiplied);
     const QColor a = QColor::fromRgb(250, 200, 20);
     const QColor b = QColor::fromRgb(20, 60, 240);
@@ -84,10 +85,16 @@ TEST_F(ThumbnailTest, PicturesAreScaledWithoutSmoothing) {
     };
     for (const auto& r : renders) {
         SCOPED_TRACE(r.name);
-        for (int x : {20, 49, 50, 80}) {
-            const QColor expected = x < 50 ? a : b;
-            EXPECT_TRUE(near(pixelAt(r.image, 100 + x, 30), expected, 0)) << "x " << x;
+        // Cell (1, 0): x from 100, clear of the board's bevel and the goal's outlines.
+        EXPECT_TRUE(near(pixelAt(r.image, 100 + 20, 20), a, 4));
+        EXPECT_TRUE(near(pixelAt(r.image, 100 + 80, 20), b, 4));
+        for (int x : {45, 49, 50, 54}) {
+            const QColor middle = pixelAt(r.image, 100 + x, 20);
+            EXPECT_FALSE(near(middle, a, 10)) << "x " << x;
+            EXPECT_FALSE(near(middle, b, 10)) << "x " << x;
         }
+        // Left of the middle leans to the left colour, right of it to the right one.
+        EXPECT_GT(pixelAt(r.image, 100 + 45, 20).red(), pixelAt(r.image, 100 + 54, 20).red());
     }
 }
 
