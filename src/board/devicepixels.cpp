@@ -1,6 +1,8 @@
 // Cells on whole device pixels and the scaled tile pictures.
 #include "devicepixels.h"
 
+#include "board/boxscale.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -12,17 +14,6 @@ namespace {
 // Halves round up everywhere, so a shared edge rounds the same way for both of its cells.
 int nearestPixel(double value) {
     return static_cast<int>(std::floor(value + 0.5));
-}
-
-QImage scaledForCell(const QImage& source, QSize size) {
-    // 32-bit pictures scale with area averaging and copy onto the screen without conversion.
-    const QImage::Format format =
-        source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    const QImage prepared = source.format() == format ? source : source.convertToFormat(format);
-    if (prepared.size() == size) {
-        return prepared;
-    }
-    return prepared.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -80,7 +71,7 @@ const QImage& ScaledPictures::picture(const QImage& source, QSize size) {
     const auto key = std::make_tuple(source.cacheKey(), size.width(), size.height());
     auto found = _pictures.find(key);
     if (found == _pictures.end()) {
-        found = _pictures.emplace(key, scaledForCell(source, size)).first;
+        found = _pictures.emplace(key, boxScaled(source, size)).first;
         ++_scaledSoFar;
     }
     return found->second;

@@ -54,8 +54,8 @@ private:
     bool _aligned = false;
 };
 
-// Tile pictures scaled to device sizes, each scaled once with a good filter (area averaging when
-// shrinking, bilinear when growing) and kept while the cell size and the device pixel ratio stay.
+// Tile pictures scaled to device sizes, each scaled once with a box filter (boxScaled) and kept
+// while the cell size and the device pixel ratio stay.
 // A board whose cells are not a whole number of device pixels has cells one pixel apart in size;
 // each size gets its own picture, so every cell is filled exactly.
 class ScaledPictures {

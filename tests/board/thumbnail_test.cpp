@@ -57,19 +57,27 @@ TEST_F(ThumbnailTest, SitsInTheTopLeftCornerOfALargerBox) {
     EXPECT_TRUE(near(pixelAt(image, 150, 299), untouched));
 }
 
-TEST_F(ThumbnailTest, PicturesAreScaledWithAFilter) {
-    // A 2 x 2 checkerboard enlarged fifty times: its corners keep their colours, and across its
-    // middle the two colours blend instead of meeting in a hard step.
-    QImage checker(2, 2, QImage::Format_ARGB32_Premultiplied);
+TEST_F(ThumbnailTest, EnlargedPicturesKeepTheirEdgesAndMixOnlyWhereAPixelStraddlesOne) {
+    // Three stripes a, b, a enlarged to a cell of 100: each stripe is 33 1/3 pixels wide. A pixel
+    // wholly inside a stripe keeps its colour exactly; the pixel that a stripe edge cuts mixes the
+    // two colours by the share of it on each side, where sampling the nearest pixel would put a
+    // stair step.
+    QImage stripes(3, 2, QImage::Format_ARGB32_Premultiplied);
     const QColor a = QColor::fromRgb(250, 200, 20);
     const QColor b = QColor::fromRgb(20, 60, 240);
-    checker.setPixelColor(0, 0, a);
-    checker.setPixelColor(1, 1, a);
-    checker.setPixelColor(1, 0, b);
-    checker.setPixelColor(0, 1, b);
+    for (int y = 0; y < 2; ++y) {
+        stripes.setPixelColor(0, y, a);
+        stripes.setPixelColor(1, y, b);
+        stripes.setPixelColor(2, y, a);
+    }
+    const auto share = [&](double ofA) {
+        return QColor::fromRgbF(static_cast<float>(ofA * a.redF() + (1 - ofA) * b.redF()),
+                                static_cast<float>(ofA * a.greenF() + (1 - ofA) * b.greenF()),
+                                static_cast<float>(ofA * a.blueF() + (1 - ofA) * b.blueF()));
+    };
     auto map = std::make_shared<ImageMap>(*images);
     for (int key = 0; key <= 6; ++key) {
-        (*map)[key] = checker;
+        (*map)[key] = stripes;
     }
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
     const Thumbnail thumbnail(grid, map);
@@ -83,18 +91,22 @@ TEST_F(ThumbnailTest, PicturesAreScaledWithAFilter) {
          renderWith(QSize(300, 200),
                     [&](QPainter& painter, QSizeF size) { board.paintBoard(painter, size); })},
     };
+    const struct {
+        int x;
+        QColor colour;
+        int tolerance;
+    } cases[] = {
+        {20, a, 0}, {32, a, 0}, {33, share(1.0 / 3), 2},
+        {34, b, 0}, {65, b, 0}, {66, share(1.0 / 3), 2},
+        {67, a, 0}, {80, a, 0},
+    };
     for (const auto& r : renders) {
         SCOPED_TRACE(r.name);
-        // Cell (1, 0): x from 100, clear of the board's bevel and the goal's outlines.
-        EXPECT_TRUE(near(pixelAt(r.image, 100 + 20, 20), a, 4));
-        EXPECT_TRUE(near(pixelAt(r.image, 100 + 80, 20), b, 4));
-        for (int x : {45, 49, 50, 54}) {
-            const QColor middle = pixelAt(r.image, 100 + x, 20);
-            EXPECT_FALSE(near(middle, a, 10)) << "x " << x;
-            EXPECT_FALSE(near(middle, b, 10)) << "x " << x;
+        for (const auto& c : cases) {
+            // Cell (1, 0), clear of the board's bevel and the goal's outlines.
+            EXPECT_TRUE(near(pixelAt(r.image, 100 + c.x, 30), c.colour, c.tolerance))
+                << "x " << c.x;
         }
-        // Left of the middle leans to the left colour, right of it to the right one.
-        EXPECT_GT(pixelAt(r.image, 100 + 45, 20).red(), pixelAt(r.image, 100 + 54, 20).red());
     }
 }
 
