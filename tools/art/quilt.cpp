@@ -79,6 +79,19 @@ QImage drawWhole(const Design& design, double cellPixels) {
     return whole;
 }
 
+QImage drawCell(const Design& design, int col, int row, QSize size) {
+    QImage cell(size, QImage::Format_RGB32);
+    cell.fill(Qt::black);
+    QPainter painter(&cell);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.scale(size.width() / patchSide, size.height() / patchSide);
+    painter.translate(-col * patchSide, -row * patchSide);
+    design.paint(painter);
+    painter.end();
+    return cell;
+}
+
 std::vector<QImage> cutPatches(const Design& design, const QImage& whole) {
     if (static_cast<int>(design.goal.size()) != design.cols * design.rows) {
         throw designError(design, "goal pattern does not fill the board");

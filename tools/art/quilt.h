@@ -31,6 +31,9 @@ QImage drawWhole(const Design& design);
 // instead of scaled from its picture.
 QImage drawWhole(const Design& design, double cellPixels);
 
+// One cell of the solved picture (column col, row row) drawn directly at size.
+QImage drawCell(const Design& design, int col, int row, QSize size);
+
 // Cuts the whole picture into one picture per key (index key - 1). Throws std::runtime_error
 // when the design breaks a rule of the game: two cells with one key that differ, two keys that
 // are identical, or two keys that a player could not tell apart on the small goal picture.
