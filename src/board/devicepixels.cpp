@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vardello {
@@ -89,6 +90,77 @@ std::size_t ScaledPictures::byteCount() const {
     return bytes;
 }
 
+void ScaledBevels::useScale(double cellSize, double ratioX, double ratioY) {
+    if (cellSize != _cellSize || ratioX != _ratioX || ratioY != _ratioY) {
+        _frames.clear();
+        _cellSize = cellSize;
+        _ratioX = ratioX;
+        _ratioY = ratioY;
+    }
+}
+
+const ScaledBevels::Frame& ScaledBevels::frame(const DeviceCells& cells, QSize size) {
+    const auto key = std::make_pair(size.width(), size.height());
+    auto found = _frames.find(key);
+    if (found != _frames.end()) {
+        return found->second;
+    }
+    // The whole bevel, drawn as the board would draw it on a piece at the device's origin.
+    QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(cells.ratioX(), cells.ratioY());
+        _draw(painter, QRectF(0, 0, size.width() / cells.ratioX(), size.height() / cells.ratioY()),
+              cells.cellSize());
+    }
+    // Strips as deep as the bevel with its soft inner edge; the middle stays untouched.
+    const int depthX =
+        std::min(static_cast<int>(std::ceil(0.05 * cells.cellSize() * cells.ratioX())) + 1,
+                 size.width() / 2);
+    const int depthY =
+        std::min(static_cast<int>(std::ceil(0.05 * cells.cellSize() * cells.ratioY())) + 1,
+                 size.height() / 2);
+    Frame strips;
+    strips.top = whole.copy(0, 0, size.width(), depthY);
+    strips.bottom = whole.copy(0, size.height() - depthY, size.width(), depthY);
+    strips.left = whole.copy(0, depthY, depthX, size.height() - 2 * depthY);
+    strips.right = whole.copy(size.width() - depthX, depthY, depthX, size.height() - 2 * depthY);
+    return _frames.emplace(key, std::move(strips)).first->second;
+}
+
+void ScaledBevels::draw(QPainter& painter, const DeviceCells& cells, const QRect& deviceRect) {
+    if (!cells.aligned()) {
+        _draw(painter, cells.toPainter(deviceRect), cells.cellSize());
+        return;
+    }
+    if (deviceRect.isEmpty()) {
+        return;
+    }
+    const Frame& strips = frame(cells, deviceRect.size());
+    const QPoint at = deviceRect.topLeft();
+    const int depthY = strips.top.height();
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    painter.drawImage(at, strips.top);
+    painter.drawImage(at + QPoint(0, depthY), strips.left);
+    painter.drawImage(at + QPoint(0, deviceRect.height() - depthY), strips.bottom);
+    painter.drawImage(at + QPoint(deviceRect.width() - strips.right.width(), depthY), strips.right);
+    painter.setWorldTransform(world);
+}
+
+std::size_t ScaledBevels::byteCount() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : _frames) {
+        for (const QImage* strip :
+             {&entry.second.top, &entry.second.bottom, &entry.second.left, &entry.second.right}) {
+            bytes += static_cast<std::size_t>(strip->sizeInBytes());
+        }
+    }
+    return bytes;
+}
+
 void drawCellPicture(QPainter& painter, const DeviceCells& cells, ScaledPictures& pictures,
                      const QImage& source, const QRect& deviceCell) {
     if (deviceCell.isEmpty()) {
@@ -106,12 +178,13 @@ void drawCellPicture(QPainter& painter, const DeviceCells& cells, ScaledPictures
 }
 
 void drawAtDevicePixels(QPainter& painter, QPoint devicePosition, const QImage& picture) {
-    painter.save();
     // The world transform that undoes everything between it and the device (the widget's place
-    // in its window, the device pixel ratio): drawing then happens in device pixels.
-    painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+    // in its window, the device pixel ratio): drawing then happens in device pixels. Cheaper than
+    // saving and restoring the whole painter.
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
     painter.drawImage(devicePosition, picture);
-    painter.restore();
+    painter.setWorldTransform(world);
 }
 
 } // namespace vardello

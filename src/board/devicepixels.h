@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <map>
 #include <tuple>
+#include <utility>
 
 class QPainter;
 
@@ -78,6 +79,40 @@ private:
     double _ratioY = -1.0;
     std::map<std::tuple<qint64, int, int>, QImage> _pictures;
     int _scaledSoFar = 0;
+};
+
+// The bevels of pieces drawn once per piece size and copied afterwards. A piece's rectangle sits
+// on whole device pixels, so every piece of one size has exactly the same bevel pixels: they are
+// drawn into a transparent frame the first time and then laid over each such piece as four
+// strips (top, bottom, left, right) that do not overlap. Kept while the cell size and the ratio
+// stay, like the pictures.
+class ScaledBevels {
+public:
+    // Draws a bevel for rect with the cell size, in the painter's units.
+    using DrawBevel = void (*)(QPainter& painter, QRectF rect, double cellSize);
+
+    explicit ScaledBevels(DrawBevel drawBevel) : _draw(drawBevel) {}
+
+    void useScale(double cellSize, double ratioX, double ratioY);
+    // The bevel of the piece whose device rectangle is deviceRect, drawn with cells' painter.
+    void draw(QPainter& painter, const DeviceCells& cells, const QRect& deviceRect);
+
+    std::size_t byteCount() const;
+
+private:
+    struct Frame {
+        QImage top;
+        QImage bottom;
+        QImage left;
+        QImage right;
+    };
+    const Frame& frame(const DeviceCells& cells, QSize size);
+
+    DrawBevel _draw;
+    double _cellSize = -1.0;
+    double _ratioX = -1.0;
+    double _ratioY = -1.0;
+    std::map<std::pair<int, int>, Frame> _frames;
 };
 
 // Draws source into a device cell: copied 1:1 from its scaled picture where the painter is

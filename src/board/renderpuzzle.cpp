@@ -177,6 +177,7 @@ void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
     // Cells land on whole device pixels; the pictures were scaled to them once and are copied.
     const DeviceCells cells(painter, c);
     _scaledPictures.useScale(c, cells.ratioX(), cells.ratioY());
+    _scaledBevels.useScale(c, cells.ratioX(), cells.ratioY());
     for (const auto& piece : grid->pieces()) {
         paintPiece(painter, *piece, cells);
     }
@@ -217,7 +218,7 @@ void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece,
     }
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    drawPieceBorder(painter, cells.toPainter(home), c);
+    _scaledBevels.draw(painter, cells, home.translated(shift));
 
     if (!grid->isSolved()) {
         const Direction slide = grid->DirectionPieceCanMove(piece);
@@ -266,7 +267,7 @@ void RenderPuzzle::paintFinalTile(QPainter& painter, const DeviceCells& cells) c
     if (v == 1.0) {
         drawCellPicture(painter, cells, _scaledPictures, image, cell);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        drawPieceBorder(painter, cellRect, side);
+        _scaledBevels.draw(painter, cells, cell);
         painter.restore();
         return;
     }

@@ -52,6 +52,8 @@ public:
     // The tile pictures scaled to the device size of the cells, kept between paints while the
     // cell size and the device pixel ratio stay.
     const ScaledPictures& scaledPictures() const { return _scaledPictures; }
+    // Likewise the bevels, one per piece size.
+    const ScaledBevels& scaledBevels() const { return _scaledBevels; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -76,6 +78,7 @@ private:
     std::vector<Piece*> movingPieces;
     Direction movingDirection = Direction::None;
     mutable ScaledPictures _scaledPictures;
+    mutable ScaledBevels _scaledBevels{&RenderPuzzle::drawPieceBorder};
 };
 
 } // namespace vardello
