@@ -2,7 +2,6 @@
 #include "thumbnail.h"
 
 #include "board/boardgeometry.h"
-#include "board/stripfill.h"
 #include "model/debuglog.h"
 
 #include <QPainter>
@@ -62,19 +61,20 @@ void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {
     }
 
     // Plain outlines, one per piece, so a merged tile reads as one; the stroke straddles the
-    // edge, half of it outside the picture at the border.
+    // edge, half of it outside the picture at the border. Drawn as single strokes: cut into strips
+    // of device rows (as the board's arrows are) they measured a third slower on the goal.
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPen outline(Qt::black, 0.075 * d);
     outline.setJoinStyle(Qt::MiterJoin);
     for (const auto& piece : grid->pieces()) {
         QPainterPath rect;
         rect.addRect(pieceRect(piece->topLeft(), piece->width(), piece->height(), d));
-        strokeInStrips(painter, rect, outline);
+        painter.strokePath(rect, outline);
         if (!piece->isMovable()) {
             QPainterPath dot;
             dot.addEllipse(QPointF(d * (piece->X() + 0.5), d * (piece->Y() + 0.5)), 0.25 * d,
                            0.25 * d);
-            fillInStrips(painter, dot, Qt::black);
+            painter.fillPath(dot, Qt::black);
         }
     }
     painter.restore();
