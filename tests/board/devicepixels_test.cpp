@@ -80,11 +80,14 @@ TEST_F(DevicePixelsTest, PicturesAreScaledOncePerCellSizeAndRatio) {
     board.moveDriver().setElapsed(50); // a piece between two cells
     paintBoard({300, 200}, 1.0);
     EXPECT_EQ(scaled.scaledSoFar(), 6) << "same size and ratio: the pictures are reused";
+    // One bevel frame for the unit tiles: strips 6 deep (5 pixels and the soft inner edge).
+    EXPECT_EQ(board.scaledBevels().byteCount(), 4u * 100 * 6 * 4 - 4u * 6 * 6 * 4);
 
     paintBoard({300, 200}, 2.0);
     EXPECT_EQ(scaled.scaledSoFar(), 11) << "another ratio: scaled again (the blank shows none)";
     EXPECT_EQ(scaled.count(), 5u);
     EXPECT_EQ(scaled.byteCount(), 5u * 200 * 200 * 4);
+    EXPECT_EQ(board.scaledBevels().byteCount(), 4u * 200 * 11 * 4 - 4u * 11 * 11 * 4);
 
     paintBoard({330, 300}, 2.0); // c = 110, board centred in a taller box
     EXPECT_EQ(scaled.scaledSoFar(), 16) << "another cell size: scaled again";
