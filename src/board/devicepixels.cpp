@@ -30,6 +30,9 @@ DeviceCells::DeviceCells(const QPainter& painter, double cellSize) : _cellSize(c
         _ratioY = device.m22();
         _originX = device.dx();
         _originY = device.dy();
+    } else {
+        // No device grid to meet: "device" coordinates are the painter's own, rounded.
+        _fromDevice = QTransform();
     }
 }
 

@@ -27,7 +27,8 @@ public:
     DeviceCells(const QPainter& painter, double cellSize);
 
     // Whether the painter only scales and translates, so pictures can be copied 1:1. A rotated,
-    // sheared or mirrored painter gets pictures scaled as they are drawn instead.
+    // sheared or mirrored painter gets pictures scaled as they are drawn instead, and the
+    // "device" rectangles below are then in the painter's units.
     bool aligned() const { return _aligned; }
     double cellSize() const { return _cellSize; }
     // Device pixels per unit of the painter, across and down: the device pixel ratio.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegion>
 
 #include <algorithm>
 #include <array>
@@ -173,11 +174,11 @@ void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
     painter.save();
     painter.translate(boardOrigin(size, colCt, rowCt));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRectF(0, 0, c * colCt, c * rowCt), boardBackground);
     // Cells land on whole device pixels; the pictures were scaled to them once and are copied.
     const DeviceCells cells(painter, c);
     _scaledPictures.useScale(c, cells.ratioX(), cells.ratioY());
     _scaledBevels.useScale(c, cells.ratioX(), cells.ratioY());
+    fillBackground(painter, cells);
     for (const auto& piece : grid->pieces()) {
         paintPiece(painter, *piece, cells);
     }
@@ -187,21 +188,68 @@ void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
     painter.restore();
 }
 
+QPoint RenderPuzzle::glide(const Piece& piece, const DeviceCells& cells) const {
+    const bool moving =
+        std::find(movingPieces.begin(), movingPieces.end(), &piece) != movingPieces.end();
+    if (!moving || _animationController.status() == AnimationDriver::Status::Finished) {
+        return {0, 0};
+    }
+    // At t = 0 the piece stands one cell back, where it was before the move. The glide goes by
+    // whole device pixels so the pictures stay copies.
+    const double back = (moveProgress() - 1.0) * cells.cellSize();
+    return cells.displacement(QPointF(movingDirection.dx * back, movingDirection.dy * back));
+}
+
+void RenderPuzzle::fillBackground(QPainter& painter, const DeviceCells& cells) const {
+    const int colCt = grid->colCt();
+    const int rowCt = grid->rowCt();
+    const QRectF extent(0, 0, cells.cellSize() * colCt, cells.cellSize() * rowCt);
+    if (!cells.aligned()) {
+        painter.fillRect(extent, boardBackground);
+        return;
+    }
+    // The black shows through the blank cell, behind gliding pieces and under pictures with
+    // transparency. A resting piece of opaque pictures covers its cells to the device pixel, so
+    // nothing needs filling under it.
+    const QRect board = cells.block(0, 0, colCt, rowCt);
+    QRegion black(board);
+    for (const auto& piece : grid->pieces()) {
+        const std::vector<int>& keys = piece->tileKeys();
+        const bool opaque = std::none_of(
+            keys.begin(), keys.end(), [this](int key) { return imageFor(key).hasAlphaChannel(); });
+        if (opaque && glide(*piece, cells).isNull()) {
+            const Point at = piece->topLeft();
+            black -= cells.block(at.x, at.y, piece->width(), piece->height());
+        }
+    }
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    for (const QRect& rect : black) {
+        painter.fillRect(rect, boardBackground);
+    }
+    painter.setWorldTransform(world);
+    // Where the board's edge falls inside a device pixel, that pixel is partly black, as a fill
+    // of the whole board would leave it.
+    const QRectF inner = cells.toPainter(board);
+    const QRectF rims[] = {
+        QRectF(QPointF(extent.left(), extent.top()), QPointF(extent.right(), inner.top())),
+        QRectF(QPointF(extent.left(), inner.bottom()), QPointF(extent.right(), extent.bottom())),
+        QRectF(QPointF(extent.left(), inner.top()), QPointF(inner.left(), inner.bottom())),
+        QRectF(QPointF(inner.right(), inner.top()), QPointF(extent.right(), inner.bottom())),
+    };
+    for (const QRectF& rim : rims) {
+        if (rim.width() > 0 && rim.height() > 0) {
+            painter.fillRect(rim, boardBackground);
+        }
+    }
+}
+
 void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece,
                               const DeviceCells& cells) const {
     const double c = cells.cellSize();
     const Point topLeft = piece.topLeft();
     const QRect home = cells.block(topLeft.x, topLeft.y, piece.width(), piece.height());
-
-    QPoint shift(0, 0);
-    const bool moving =
-        std::find(movingPieces.begin(), movingPieces.end(), &piece) != movingPieces.end();
-    if (moving && _animationController.status() != AnimationDriver::Status::Finished) {
-        // At t = 0 the piece stands one cell back, where it was before the move. The glide goes
-        // by whole device pixels so the pictures stay copies.
-        const double back = (moveProgress() - 1.0) * c;
-        shift = cells.displacement(QPointF(movingDirection.dx * back, movingDirection.dy * back));
-    }
+    const QPoint shift = glide(piece, cells);
     painter.save();
     painter.translate(cells.toPainter(shift));
 

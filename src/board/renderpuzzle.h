@@ -66,6 +66,9 @@ private:
     void tapDown(QPointF position);
     void startMove(std::vector<Piece*> pieces, Direction direction);
     void solvedChangedHandler();
+    // How far a gliding piece stands from its cell, in device pixels; none for a resting one.
+    QPoint glide(const Piece& piece, const DeviceCells& cells) const;
+    void fillBackground(QPainter& painter, const DeviceCells& cells) const;
     void paintPiece(QPainter& painter, const Piece& piece, const DeviceCells& cells) const;
     void paintFinalTile(QPainter& painter, const DeviceCells& cells) const;
     const QImage& imageFor(int tileKey) const;

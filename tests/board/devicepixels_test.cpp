@@ -177,5 +177,25 @@ TEST_F(DevicePixelsTest, ACellIsAsSmoothAsThePictureDrawnAtItsSize) {
     }
 }
 
+TEST_F(DevicePixelsTest, ATurnedPainterStillPutsEachPictureInItsCell) {
+    // Turned a quarter clockwise there are no device rows and columns to meet: the pictures are
+    // scaled as they are drawn, each into its own cell. Logical (x, y) lands on (200 - y, x).
+    auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
+    const RenderPuzzle board(grid, solidImages());
+    QImage image(200, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(untouched);
+    {
+        QPainter painter(&image);
+        painter.translate(200, 0);
+        painter.rotate(90);
+        board.paintBoard(painter, QSizeF(300, 200));
+    }
+    EXPECT_TRUE(near(pixelAt(image, 150, 50), keyColour(1)));
+    EXPECT_TRUE(near(pixelAt(image, 150, 250), keyColour(3)));
+    EXPECT_TRUE(near(pixelAt(image, 50, 150), keyColour(5)));
+    EXPECT_TRUE(near(pixelAt(image, 50, 250), keyColour(6))) << "the final tile";
+    EXPECT_TRUE(near(pixelAt(image, 197, 50), darkened(keyColour(1), 89))) << "top bevel";
+}
+
 } // namespace
 } // namespace vardello::test
