@@ -144,10 +144,15 @@ QImage boxScaled(const QImage& source, QSize size) {
             continue;
         }
         if (pixel.count == 2) {
-            const std::uint32_t weight = down.firstWeight(pixel);
-            const std::uint32_t* next = top + width;
-            for (std::size_t x = 0; x < width; ++x) {
-                out[x] = mix(top[x], next[x], weight);
+            // Channel by channel: the compiler mixes whole rows in 16-bit vector lanes.
+            const auto weight = static_cast<std::uint16_t>(down.firstWeight(pixel));
+            const auto rest = static_cast<std::uint16_t>(256 - weight);
+            const auto* a = reinterpret_cast<const std::uint8_t*>(top);
+            const auto* b = reinterpret_cast<const std::uint8_t*>(top + width);
+            auto* to = reinterpret_cast<std::uint8_t*>(out);
+            for (std::size_t i = 0; i < 4 * width; ++i) {
+                const auto sum = static_cast<std::uint16_t>(a[i] * weight + b[i] * rest + 128);
+                to[i] = static_cast<std::uint8_t>(sum >> 8);
             }
             continue;
         }

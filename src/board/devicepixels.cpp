@@ -4,6 +4,9 @@
 #include "board/boxscale.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +82,49 @@ const QImage& ScaledPictures::picture(const QImage& source, QSize size) {
         ++_scaledSoFar;
     }
     return found->second;
+}
+
+void ScaledPictures::prepare(const std::vector<Wanted>& wanted) {
+    std::vector<std::tuple<qint64, int, int>> keys;
+    std::vector<const Wanted*> missing;
+    for (const Wanted& picture : wanted) {
+        const auto key = std::make_tuple(picture.source->cacheKey(), picture.size.width(),
+                                         picture.size.height());
+        if (!_pictures.contains(key) && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+            missing.push_back(&picture);
+        }
+    }
+    if (missing.empty()) {
+        return;
+    }
+    std::vector<QImage> scaled(missing.size());
+    const std::size_t shares = std::clamp<std::size_t>(
+        static_cast<std::size_t>(QThread::idealThreadCount()), 1, missing.size());
+    const auto scaleShare = [&](std::size_t share) {
+        for (std::size_t i = share; i < missing.size(); i += shares) {
+            scaled[i] = boxScaled(*missing[i]->source, missing[i]->size);
+        }
+    };
+    // Each share on a pool thread when one is free, else here; this thread takes the first.
+    QSemaphore finished;
+    int started = 0;
+    for (std::size_t share = 1; share < shares; ++share) {
+        if (QThreadPool::globalInstance()->tryStart([&scaleShare, &finished, share] {
+                scaleShare(share);
+                finished.release();
+            })) {
+            ++started;
+        } else {
+            scaleShare(share);
+        }
+    }
+    scaleShare(0);
+    finished.acquire(started);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        _pictures.emplace(keys[i], std::move(scaled[i]));
+    }
+    _scaledSoFar += static_cast<int>(missing.size());
 }
 
 void ScaledPictures::clear() {

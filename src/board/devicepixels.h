@@ -14,6 +14,7 @@
 #include <map>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -66,6 +67,13 @@ public:
     void useScale(double cellSize, double ratioX, double ratioY);
     // The source scaled to size, scaled now on first use.
     const QImage& picture(const QImage& source, QSize size);
+    // Scales every wanted picture that is not kept yet, shared out over the processor's cores, so
+    // the first paint after a resize waits for the largest share instead of for all of them.
+    struct Wanted {
+        const QImage* source;
+        QSize size;
+    };
+    void prepare(const std::vector<Wanted>& wanted);
     void clear();
 
     std::size_t count() const { return _pictures.size(); }

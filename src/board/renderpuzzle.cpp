@@ -179,6 +179,9 @@ void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
     _scaledPictures.useScale(c, cells.ratioX(), cells.ratioY());
     _scaledBevels.useScale(c, cells.ratioX(), cells.ratioY());
     fillBackground(painter, cells);
+    if (cells.aligned()) {
+        prepareCells(cells);
+    }
     for (const auto& piece : grid->pieces()) {
         paintPiece(painter, *piece, cells);
     }
@@ -186,6 +189,27 @@ void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
         paintFinalTile(painter, cells);
     }
     painter.restore();
+}
+
+void RenderPuzzle::prepareCells(const DeviceCells& cells) const {
+    std::vector<ScaledPictures::Wanted> wanted;
+    for (const auto& piece : grid->pieces()) {
+        const Point at = piece->topLeft();
+        const bool across = piece->width() >= 2;
+        const std::vector<int>& keys = piece->tileKeys();
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const int step = static_cast<int>(k);
+            const QRect cell = across ? cells.block(at.x + step, at.y, 1, 1)
+                                      : cells.block(at.x, at.y + step, 1, 1);
+            wanted.push_back({&imageFor(keys[k]), cell.size()});
+        }
+    }
+    if (grid->isSolved()) {
+        const Point blank = grid->blankCell();
+        wanted.push_back(
+            {&imageFor(grid->blankTileKey()), cells.block(blank.x, blank.y, 1, 1).size()});
+    }
+    _scaledPictures.prepare(wanted);
 }
 
 QPoint RenderPuzzle::glide(const Piece& piece, const DeviceCells& cells) const {

@@ -69,6 +69,8 @@ private:
     // How far a gliding piece stands from its cell, in device pixels; none for a resting one.
     QPoint glide(const Piece& piece, const DeviceCells& cells) const;
     void fillBackground(QPainter& painter, const DeviceCells& cells) const;
+    // Scales the pictures of every cell that this paint needs and the cache lacks, all at once.
+    void prepareCells(const DeviceCells& cells) const;
     void paintPiece(QPainter& painter, const Piece& piece, const DeviceCells& cells) const;
     void paintFinalTile(QPainter& painter, const DeviceCells& cells) const;
     const QImage& imageFor(int tileKey) const;

@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include <utility>
+#include <vector>
 
 namespace vardello {
 
@@ -49,6 +50,19 @@ void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
     const DeviceCells cells(painter, d);
     _scaledPictures.useScale(d, cells.ratioX(), cells.ratioY());
+    if (cells.aligned()) {
+        std::vector<ScaledPictures::Wanted> wanted;
+        for (int row = 0; row < rowCt; ++row) {
+            for (int column = 0; column < colCt; ++column) {
+                if (Point{column, row} != blank) {
+                    const int key =
+                        keys[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+                    wanted.push_back({&images->at(key), cells.block(column, row, 1, 1).size()});
+                }
+            }
+        }
+        _scaledPictures.prepare(wanted);
+    }
     for (int row = 0; row < rowCt; ++row) {
         for (int column = 0; column < colCt; ++column) {
             if (Point{column, row} == blank) {
