@@ -2,7 +2,7 @@
 // the arrow keys and passes them on through ShiftDirection.
 #pragma once
 
-#include "game/imagemap.h"
+#include "images/imagemap.h"
 #include "model/grid.h"
 
 #include <QWidget>

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegion>
 
 #include <algorithm>
 #include <array>
@@ -173,44 +174,124 @@ void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
     painter.save();
     painter.translate(boardOrigin(size, colCt, rowCt));
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRectF(0, 0, c * colCt, c * rowCt), boardBackground);
+    // Cells land on whole device pixels; the pictures were scaled to them once and are copied.
+    const DeviceCells cells(painter, c);
+    _scaledPictures.useScale(c, cells.ratioX(), cells.ratioY());
+    _scaledBevels.useScale(c, cells.ratioX(), cells.ratioY());
+    fillBackground(painter, cells);
+    if (cells.aligned()) {
+        prepareCells(cells);
+    }
     for (const auto& piece : grid->pieces()) {
-        paintPiece(painter, *piece, c);
+        paintPiece(painter, *piece, cells);
     }
     if (grid->isSolved()) {
-        paintFinalTile(painter, c);
+        paintFinalTile(painter, cells);
     }
     painter.restore();
 }
 
-void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece, double c) const {
-    const Point topLeft = piece.topLeft();
-    const QRectF rect = pieceRect(topLeft, piece.width(), piece.height(), c);
+void RenderPuzzle::prepareCells(const DeviceCells& cells) const {
+    std::vector<ScaledPictures::Wanted> wanted;
+    for (const auto& piece : grid->pieces()) {
+        const Point at = piece->topLeft();
+        const bool across = piece->width() >= 2;
+        const std::vector<TileKey>& keys = piece->tileKeys();
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const int step = static_cast<int>(k);
+            const QRect cell = across ? cells.block(at.x + step, at.y, 1, 1)
+                                      : cells.block(at.x, at.y + step, 1, 1);
+            wanted.push_back({&imageFor(keys[k]), cell.size()});
+        }
+    }
+    if (grid->isSolved()) {
+        const Point blank = grid->blankCell();
+        wanted.push_back(
+            {&imageFor(grid->blankTileKey()), cells.block(blank.x, blank.y, 1, 1).size()});
+    }
+    _scaledPictures.prepare(wanted);
+}
 
-    QPointF offset(0, 0);
+QPoint RenderPuzzle::glide(const Piece& piece, const DeviceCells& cells) const {
     const bool moving =
         std::find(movingPieces.begin(), movingPieces.end(), &piece) != movingPieces.end();
-    if (moving && _animationController.status() != AnimationDriver::Status::Finished) {
-        // At t = 0 the piece stands one cell back, where it was before the move.
-        const double back = (moveProgress() - 1.0) * c;
-        offset = QPointF(movingDirection.dx * back, movingDirection.dy * back);
+    if (!moving || _animationController.status() == AnimationDriver::Status::Finished) {
+        return {0, 0};
     }
-    painter.save();
-    painter.translate(offset);
+    // At t = 0 the piece stands one cell back, where it was before the move. The glide goes by
+    // whole device pixels so the pictures stay copies.
+    const double back = (moveProgress() - 1.0) * cells.cellSize();
+    return cells.displacement(QPointF(movingDirection.dx * back, movingDirection.dy * back));
+}
 
-    // Pictures are scaled into cells without anti-aliasing; a merged tile runs its pictures left
-    // to right or top to bottom.
+void RenderPuzzle::fillBackground(QPainter& painter, const DeviceCells& cells) const {
+    const int colCt = grid->colCt();
+    const int rowCt = grid->rowCt();
+    const QRectF extent(0, 0, cells.cellSize() * colCt, cells.cellSize() * rowCt);
+    if (!cells.aligned()) {
+        painter.fillRect(extent, boardBackground);
+        return;
+    }
+    // The black shows through the blank cell, behind gliding pieces and under pictures with
+    // transparency. A resting piece of opaque pictures covers its cells to the device pixel, so
+    // nothing needs filling under it.
+    const QRect board = cells.block(0, 0, colCt, rowCt);
+    QRegion black(board);
+    for (const auto& piece : grid->pieces()) {
+        const std::vector<TileKey>& keys = piece->tileKeys();
+        const bool opaque = std::none_of(keys.begin(), keys.end(), [this](TileKey key) {
+            return imageFor(key).hasAlphaChannel();
+        });
+        if (opaque && glide(*piece, cells).isNull()) {
+            const Point at = piece->topLeft();
+            black -= cells.block(at.x, at.y, piece->width(), piece->height());
+        }
+    }
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    for (const QRect& rect : black) {
+        painter.fillRect(rect, boardBackground);
+    }
+    painter.setWorldTransform(world);
+    // Where the board's edge falls inside a device pixel, that pixel is partly black, as a fill
+    // of the whole board would leave it.
+    const QRectF inner = cells.toPainter(board);
+    const QRectF rims[] = {
+        QRectF(QPointF(extent.left(), extent.top()), QPointF(extent.right(), inner.top())),
+        QRectF(QPointF(extent.left(), inner.bottom()), QPointF(extent.right(), extent.bottom())),
+        QRectF(QPointF(extent.left(), inner.top()), QPointF(inner.left(), inner.bottom())),
+        QRectF(QPointF(inner.right(), inner.top()), QPointF(extent.right(), inner.bottom())),
+    };
+    for (const QRectF& rim : rims) {
+        if (rim.width() > 0 && rim.height() > 0) {
+            painter.fillRect(rim, boardBackground);
+        }
+    }
+}
+
+void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece,
+                              const DeviceCells& cells) const {
+    const double c = cells.cellSize();
+    const Point topLeft = piece.topLeft();
+    const QRect home = cells.block(topLeft.x, topLeft.y, piece.width(), piece.height());
+    const QPoint shift = glide(piece, cells);
+    painter.save();
+    painter.translate(cells.toPainter(shift));
+
+    // A merged tile runs its pictures left to right or top to bottom. Pictures are drawn without
+    // anti-aliasing.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPointF step = piece.width() >= 2 ? QPointF(c, 0) : QPointF(0, c);
+    const bool across = piece.width() >= 2;
     const std::vector<TileKey>& keys = piece.tileKeys();
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        const QImage& image = imageFor(keys[k]);
-        const QPointF corner = rect.topLeft() + step * static_cast<double>(k);
-        painter.drawImage(QRectF(corner, QSizeF(c, c)), image, QRectF(image.rect()));
+        const int step = static_cast<int>(k);
+        const QRect cell = across ? cells.block(topLeft.x + step, topLeft.y, 1, 1)
+                                  : cells.block(topLeft.x, topLeft.y + step, 1, 1);
+        drawCellPicture(painter, cells, _scaledPictures, imageFor(keys[k]), cell.translated(shift));
     }
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    drawPieceBorder(painter, rect, c);
+    _scaledBevels.draw(painter, cells, home.translated(shift));
 
     if (!grid->isSolved()) {
         const Direction slide = grid->DirectionPieceCanMove(piece);
@@ -244,19 +325,31 @@ void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece, double c) c
     painter.restore();
 }
 
-void RenderPuzzle::paintFinalTile(QPainter& painter, double c) const {
-    const Point blank = grid->blankCell();
-    const double side = c * finalTileScale();
+void RenderPuzzle::paintFinalTile(QPainter& painter, const DeviceCells& cells) const {
+    const double v = finalTileScale();
+    const double side = cells.cellSize() * v;
     if (!(side > 0.0)) {
         return;
     }
-    painter.save();
-    painter.translate(c * blank.x, c * blank.y);
-    // Grows out of the centre of the blank cell.
-    const QRectF destination(c / 2 - side / 2, c / 2 - side / 2, side, side);
+    const Point blank = grid->blankCell();
+    const QRect cell = cells.block(blank.x, blank.y, 1, 1);
+    const QRectF cellRect = cells.toPainter(cell);
     const QImage& image = imageFor(grid->blankTileKey());
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawImage(destination, image, QRectF(image.rect()));
+    if (v == 1.0) {
+        drawCellPicture(painter, cells, _scaledPictures, image, cell);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        _scaledBevels.draw(painter, cells, cell);
+        painter.restore();
+        return;
+    }
+    // While it bounces, the tile grows out of the centre of the blank cell, shrunk smoothly from
+    // the cell's own picture.
+    const QRectF destination(cellRect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    const QImage& picture = cells.aligned() ? _scaledPictures.picture(image, cell.size()) : image;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(destination, picture, QRectF(picture.rect()));
     painter.setRenderHint(QPainter::Antialiasing, true);
     drawPieceBorder(painter, destination, side);
     painter.restore();

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "board/animationdriver.h"
-#include "game/imagemap.h"
+#include "board/devicepixels.h"
+#include "images/imagemap.h"
 #include "model/grid.h"
 
 #include <QWidget>
@@ -48,6 +49,12 @@ public:
     const std::vector<Piece*>& lastMovedPieces() const { return movingPieces; }
     Direction lastMoveDirection() const { return movingDirection; }
 
+    // The tile pictures scaled to the device size of the cells, kept between paints while the
+    // cell size and the device pixel ratio stay.
+    const ScaledPictures& scaledPictures() const { return _scaledPictures; }
+    // Likewise the bevels, one per piece size.
+    const ScaledBevels& scaledBevels() const { return _scaledBevels; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -59,8 +66,13 @@ private:
     void tapDown(QPointF position);
     void startMove(std::vector<Piece*> pieces, Direction direction);
     void solvedChangedHandler();
-    void paintPiece(QPainter& painter, const Piece& piece, double c) const;
-    void paintFinalTile(QPainter& painter, double c) const;
+    // How far a gliding piece stands from its cell, in device pixels; none for a resting one.
+    QPoint glide(const Piece& piece, const DeviceCells& cells) const;
+    void fillBackground(QPainter& painter, const DeviceCells& cells) const;
+    // Scales the pictures of every cell that this paint needs and the cache lacks, all at once.
+    void prepareCells(const DeviceCells& cells) const;
+    void paintPiece(QPainter& painter, const Piece& piece, const DeviceCells& cells) const;
+    void paintFinalTile(QPainter& painter, const DeviceCells& cells) const;
     const QImage& imageFor(TileKey tileKey) const;
 
     std::shared_ptr<Grid> grid;
@@ -70,6 +82,8 @@ private:
     Notifier::Subscription subscription;
     std::vector<Piece*> movingPieces;
     Direction movingDirection = Direction::None;
+    mutable ScaledPictures _scaledPictures;
+    mutable ScaledBevels _scaledBevels{&RenderPuzzle::drawPieceBorder};
 };
 
 } // namespace vardello

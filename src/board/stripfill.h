@@ -1,7 +1,9 @@
 // Fills and strokes in strips of a few device rows. Qt's raster engine hands every fill of 96
-// spans or more to its thread pool and waits for it; for the small shapes of a board (bevel
-// sides, arrows, markers, outlines) that wait costs many times the fill itself. Strips that end
-// on whole device rows give exactly the pixels of one fill, so the board looks the same.
+// spans or more to its thread pool and waits for it; for the board's small shapes (move arrows
+// and fixed-tile markers, which pass 96 rows at a device pixel ratio of 2) that wait costs more
+// than the fill itself. Strips that end on whole device rows give exactly the pixels of one
+// fill, so the board looks the same. Bevels are copied from pictures drawn once per piece size,
+// and the goal's outlines are faster as single strokes.
 #pragma once
 
 #include <QBrush>

@@ -2,7 +2,6 @@
 #include "thumbnail.h"
 
 #include "board/boardgeometry.h"
-#include "board/stripfill.h"
 #include "model/debuglog.h"
 
 #include <QPainter>
@@ -11,6 +10,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace vardello {
 
@@ -59,8 +59,24 @@ void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(QRectF(0, 0, d * colCt, d * rowCt), Qt::black);
 
-    // The blank's home cell stays black: the goal shows the picture without its final tile.
+    // The blank's home cell stays black: the goal shows the picture without its final tile. The
+    // cells land on whole device pixels; their pictures were scaled to them once and are copied.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    const DeviceCells cells(painter, d);
+    _scaledPictures.useScale(d, cells.ratioX(), cells.ratioY());
+    if (cells.aligned()) {
+        std::vector<ScaledPictures::Wanted> wanted;
+        for (int row = 0; row < rowCt; ++row) {
+            for (int column = 0; column < colCt; ++column) {
+                if (Point{column, row} != blank) {
+                    const TileKey key =
+                        keys[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+                    wanted.push_back({&images->at(key), cells.block(column, row, 1, 1).size()});
+                }
+            }
+        }
+        _scaledPictures.prepare(wanted);
+    }
     for (int row = 0; row < rowCt; ++row) {
         for (int column = 0; column < colCt; ++column) {
             if (Point{column, row} == blank) {
@@ -68,25 +84,26 @@ void Thumbnail::paintThumbnail(QPainter& painter, QSizeF size) const {
             }
             const TileKey key =
                 keys[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-            const QImage& image = images->at(key);
-            painter.drawImage(QRectF(d * column, d * row, d, d), image, QRectF(image.rect()));
+            drawCellPicture(painter, cells, _scaledPictures, images->at(key),
+                            cells.block(column, row, 1, 1));
         }
     }
 
     // Plain outlines, one per piece, so a merged tile reads as one; the stroke straddles the
-    // edge, half of it outside the picture at the border.
+    // edge, half of it outside the picture at the border. Drawn as single strokes: cut into strips
+    // of device rows (as the board's arrows are) they measured a third slower on the goal.
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPen outline(Qt::black, 0.075 * d);
     outline.setJoinStyle(Qt::MiterJoin);
     for (const auto& piece : grid->pieces()) {
         QPainterPath rect;
         rect.addRect(pieceRect(piece->topLeft(), piece->width(), piece->height(), d));
-        strokeInStrips(painter, rect, outline);
+        painter.strokePath(rect, outline);
         if (!piece->isMovable()) {
             QPainterPath dot;
             dot.addEllipse(QPointF(d * (piece->X() + 0.5), d * (piece->Y() + 0.5)), 0.25 * d,
                            0.25 * d);
-            fillInStrips(painter, dot, Qt::black);
+            painter.fillPath(dot, Qt::black);
         }
     }
     painter.restore();

@@ -2,7 +2,8 @@
 // outlines, fixed-tile dots and the blank's home cell left black. Takes no input.
 #pragma once
 
-#include "game/imagemap.h"
+#include "board/devicepixels.h"
+#include "images/imagemap.h"
 #include "model/grid.h"
 
 #include <QWidget>
@@ -27,6 +28,9 @@ public:
     // past the box by half an outline on every side, so the outer outline is drawn whole.
     void setPictureGeometry(const QRect& box);
     QRect pictureGeometry() const;
+    // The tile pictures scaled to the device size of the goal's cells, kept between paints while
+    // the cell size and the device pixel ratio stay.
+    const ScaledPictures& scaledPictures() const { return _scaledPictures; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,6 +42,7 @@ private:
     std::shared_ptr<const Grid> grid;
     SharedImageMap images;
     int _overhang = 0; // the widget's margin around the picture, for the outer outline
+    mutable ScaledPictures _scaledPictures;
 };
 
 } // namespace vardello

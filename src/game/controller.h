@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/assetbundle.h"
-#include "game/imagemap.h"
+#include "images/imagemap.h"
 #include "model/catalogue.h"
 #include "model/difficulty.h"
 #include "model/grid.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/assetbundle.h"
-#include "game/imagemap.h"
+#include "images/imagemap.h"
 
 #include <QString>
 

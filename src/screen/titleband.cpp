@@ -1,6 +1,8 @@
 // The title band.
 #include "screen/titleband.h"
 
+#include "board/boxscale.h"
+#include "board/devicepixels.h"
 #include "game/assetbundle.h"
 #include "screen/dimensions.h"
 #include "screen/pixels.h"
@@ -15,14 +17,48 @@
 
 namespace vardello {
 
+namespace {
+
+// The title picture, scaled once to the label's size in device pixels with a box filter and
+// copied 1:1 onto whole device pixels, so its letters stay smooth at any scale of the screen.
+class TitlePicture : public QLabel {
+public:
+    TitlePicture(const QPixmap& title, QWidget* parent)
+        : QLabel(parent), _source(title.toImage()) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (_source.isNull()) {
+            return;
+        }
+        QPainter painter(this);
+        const QTransform device = painter.deviceTransform();
+        if (device.type() > QTransform::TxScale) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(rect()), _source);
+            return;
+        }
+        const QRect target = device.mapRect(QRectF(rect())).toRect();
+        if (_scaled.size() != target.size()) {
+            _scaled = boxScaled(_source, target.size());
+        }
+        drawAtDevicePixels(painter, target.topLeft(), _scaled);
+    }
+
+private:
+    QImage _source;
+    QImage _scaled;
+};
+
+} // namespace
+
 TitleBand::TitleBand(QWidget* parent)
     : QWidget(parent),
       _title(QPixmap::fromImage(
           readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/title_v1.png")))),
-      _picture(new QLabel(this)), _creditTop(t(tr("Slide the tiles,"), 12, false, this)),
+      _picture(new TitlePicture(_title, this)),
+      _creditTop(t(tr("Slide the tiles,"), 12, false, this)),
       _creditBottom(t(tr("piece the quilt"), 12, false, this)) {
-    _picture->setScaledContents(true);
-    _picture->setPixmap(_title);
     for (QLabel* label : {_picture, _creditTop, _creditBottom}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -1,7 +1,7 @@
 // Helpers of the board tests: grids with solid-colour pictures, renders into images, presses.
 #pragma once
 
-#include "game/imagemap.h"
+#include "images/imagemap.h"
 #include "model/grid.h"
 #include "model/notifier.h"
 
@@ -44,6 +44,17 @@ inline std::shared_ptr<Grid> parse(int colCt, int rowCt, std::string_view layout
 // Paints with any paint function into an image that starts out untouched.
 template <typename Paint> QImage renderWith(QSize size, Paint&& paint) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(untouched);
+    QPainter painter(&image);
+    paint(painter, QSizeF(size));
+    return image;
+}
+
+// Paints as above into an image of ratio device pixels per logical pixel, as a widget on a
+// screen scaled by that ratio would be painted. The image is size × ratio device pixels.
+template <typename Paint> QImage renderAtRatio(QSize size, double ratio, Paint&& paint) {
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(untouched);
     QPainter painter(&image);
     paint(painter, QSizeF(size));

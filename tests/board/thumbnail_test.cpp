@@ -57,18 +57,27 @@ TEST_F(ThumbnailTest, SitsInTheTopLeftCornerOfALargerBox) {
     EXPECT_TRUE(near(pixelAt(image, 150, 299), untouched));
 }
 
-TEST_F(ThumbnailTest, PicturesAreScaledWithoutSmoothing) {
-    // A 2 x 2 checkerboard scaled up: every pixel is one of its two colours, also at the seams.
-    QImage checker(2, 2, QImage::Format_ARGB32_Premultiplied);
+TEST_F(ThumbnailTest, EnlargedPicturesKeepTheirEdgesAndMixOnlyWhereAPixelStraddlesOne) {
+    // Three stripes a, b, a enlarged to a cell of 100: each stripe is 33 1/3 pixels wide. A pixel
+    // wholly inside a stripe keeps its colour exactly; the pixel that a stripe edge cuts mixes the
+    // two colours by the share of it on each side, where sampling the nearest pixel would put a
+    // stair step.
+    QImage stripes(3, 2, QImage::Format_ARGB32_Premultiplied);
     const QColor a = QColor::fromRgb(250, 200, 20);
     const QColor b = QColor::fromRgb(20, 60, 240);
-    checker.setPixelColor(0, 0, a);
-    checker.setPixelColor(1, 1, a);
-    checker.setPixelColor(1, 0, b);
-    checker.setPixelColor(0, 1, b);
+    for (int y = 0; y < 2; ++y) {
+        stripes.setPixelColor(0, y, a);
+        stripes.setPixelColor(1, y, b);
+        stripes.setPixelColor(2, y, a);
+    }
+    const auto share = [&](double ofA) {
+        return QColor::fromRgbF(static_cast<float>(ofA * a.redF() + (1 - ofA) * b.redF()),
+                                static_cast<float>(ofA * a.greenF() + (1 - ofA) * b.greenF()),
+                                static_cast<float>(ofA * a.blueF() + (1 - ofA) * b.blueF()));
+    };
     auto map = std::make_shared<ImageMap>(*images);
     for (int key = 0; key <= 6; ++key) {
-        (*map)[key] = checker;
+        (*map)[key] = stripes;
     }
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
     const Thumbnail thumbnail(grid, map);
@@ -82,11 +91,21 @@ TEST_F(ThumbnailTest, PicturesAreScaledWithoutSmoothing) {
          renderWith(QSize(300, 200),
                     [&](QPainter& painter, QSizeF size) { board.paintBoard(painter, size); })},
     };
+    const struct {
+        int x;
+        QColor colour;
+        int tolerance;
+    } cases[] = {
+        {20, a, 0}, {32, a, 0}, {33, share(1.0 / 3), 2},
+        {34, b, 0}, {65, b, 0}, {66, share(1.0 / 3), 2},
+        {67, a, 0}, {80, a, 0},
+    };
     for (const auto& r : renders) {
         SCOPED_TRACE(r.name);
-        for (int x : {20, 49, 50, 80}) {
-            const QColor expected = x < 50 ? a : b;
-            EXPECT_TRUE(near(pixelAt(r.image, 100 + x, 30), expected, 0)) << "x " << x;
+        for (const auto& c : cases) {
+            // Cell (1, 0), clear of the board's bevel and the goal's outlines.
+            EXPECT_TRUE(near(pixelAt(r.image, 100 + c.x, 30), c.colour, c.tolerance))
+                << "x " << c.x;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <stdexcept>
 #include <tuple>
 
 namespace vardello {
@@ -560,6 +561,15 @@ const std::vector<Design>& allDesigns() {
          paintGrid2},
     };
     return designs;
+}
+
+const Design& designInFolder(const std::string& folder) {
+    for (const Design& design : allDesigns()) {
+        if (design.folder == folder) {
+            return design;
+        }
+    }
+    throw std::out_of_range("no design in folder " + folder);
 }
 
 } // namespace vardello

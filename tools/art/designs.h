@@ -3,10 +3,14 @@
 
 #include "quilt.h"
 
+#include <string>
 #include <vector>
 
 namespace vardello {
 
 const std::vector<Design>& allDesigns();
+
+// The design of the given folder; throws std::out_of_range for an unknown folder.
+const Design& designInFolder(const std::string& folder);
 
 } // namespace vardello

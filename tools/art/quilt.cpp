@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -62,6 +63,33 @@ QImage drawWhole(const Design& design) {
     design.paint(painter);
     painter.end();
     return whole;
+}
+
+QImage drawWhole(const Design& design, double cellPixels) {
+    const auto pixels = [](double length) { return static_cast<int>(std::ceil(length - 1e-9)); };
+    QImage whole(pixels(design.cols * cellPixels), pixels(design.rows * cellPixels),
+                 QImage::Format_RGB32);
+    whole.fill(Qt::black);
+    QPainter painter(&whole);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.scale(cellPixels / patchSide, cellPixels / patchSide);
+    design.paint(painter);
+    painter.end();
+    return whole;
+}
+
+QImage drawCell(const Design& design, int col, int row, QSize size) {
+    QImage cell(size, QImage::Format_RGB32);
+    cell.fill(Qt::black);
+    QPainter painter(&cell);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.scale(size.width() / patchSide, size.height() / patchSide);
+    painter.translate(-col * patchSide, -row * patchSide);
+    design.paint(painter);
+    painter.end();
+    return cell;
 }
 
 std::vector<QImage> cutPatches(const Design& design, const QImage& whole) {

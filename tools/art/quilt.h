@@ -23,8 +23,16 @@ struct Design {
     int keyCount() const;
 };
 
-// The whole solved picture of design, blank cell included.
+// The whole solved picture of design, blank cell included, at patchSize pixels a cell.
 QImage drawWhole(const Design& design);
+
+// The same picture drawn directly at any size: cellPixels a cell (need not be whole), the image
+// rounded up to whole pixels. This is how each tile would look if it were drawn for its cell
+// instead of scaled from its picture.
+QImage drawWhole(const Design& design, double cellPixels);
+
+// One cell of the solved picture (column col, row row) drawn directly at size.
+QImage drawCell(const Design& design, int col, int row, QSize size);
 
 // Cuts the whole picture into one picture per key (index key - 1). Throws std::runtime_error
 // when the design breaks a rule of the game: two cells with one key that differ, two keys that
