@@ -11,6 +11,8 @@
 #include <QStylePainter>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace vardello {
 
 DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
@@ -48,11 +50,14 @@ int DropDown::arrowSize() const {
 }
 
 QSize DropDown::sizeHint() const {
-    // The widest entry, so the list keeps its width whichever entry it shows.
+    // The widest entry, so the list keeps its width whichever entry it shows. Advances are
+    // fractional: rounding one down would cut the last letter off that entry.
     const QFontMetrics metrics(font());
+    const QFontMetricsF exact(font());
     int widest = 0;
     for (int i = 0; i < count(); ++i) {
-        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        widest =
+            std::max(widest, static_cast<int>(std::ceil(exact.horizontalAdvance(itemText(i)))));
     }
     return {margin() + widest + arrowSize() + margin(),
             std::max(metrics.height(), arrowSize()) + 2 * margin()};
@@ -63,7 +68,9 @@ QRect DropDown::valueRect() const {
 }
 
 bool DropDown::showsWholeValue() const {
-    return fontMetrics().horizontalAdvance(currentText()) <= valueRect().width();
+    // The same question the painting asks.
+    const QString value = currentText();
+    return fontMetrics().elidedText(value, Qt::ElideRight, valueRect().width()) == value;
 }
 
 void DropDown::paintEvent(QPaintEvent*) {

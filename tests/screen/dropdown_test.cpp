@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vardello {
 namespace {
 
@@ -101,13 +103,27 @@ TEST_F(ClosedList, TheOpenListChoosesWithEnterAndEscapeClosesWithoutChoosing) {
     EXPECT_EQ(list.currentText(), "Medium");
 }
 
+TEST(DropDownSize, EveryEntryFitsInTheWidthItAsksFor) {
+    DropDown list;
+    list.setEntries({"4×4 quilt", "4×4 bullseye", "4×4 plus-sign"}, "4×4 plus-sign");
+    for (const double size : {37.5, 37.0, 30.0, 22.5, 18.0}) {
+        SCOPED_TRACE(size);
+        list.setFontSize(size);
+        list.resize(list.sizeHint());
+        for (int i = 0; i < list.count(); ++i) {
+            list.setCurrentIndex(i);
+            EXPECT_TRUE(list.showsWholeValue()) << list.currentText().toStdString();
+        }
+    }
+}
+
 TEST(DropDownSize, ValueAndArrowWithAThinFrame) {
     DropDown list;
     list.setEntries({"Intro A (2×3)", "Level 12 (5×5)"}, "Intro A (2×3)");
     list.setFontSize(30);
-    const QFontMetrics metrics(list.font());
-    const int widest = std::max(metrics.horizontalAdvance("Intro A (2×3)"),
-                                metrics.horizontalAdvance("Level 12 (5×5)"));
+    const QFontMetricsF metrics(list.font());
+    const int widest = static_cast<int>(std::ceil(std::max(
+        metrics.horizontalAdvance("Intro A (2×3)"), metrics.horizontalAdvance("Level 12 (5×5)"))));
     // The widest value, the arrow (1.2 × the text size) and a frame of 0.15 × it either side.
     EXPECT_EQ(list.sizeHint().width(), widest + 36 + 2 * 5);
     list.resize(list.sizeHint());

@@ -307,27 +307,37 @@ TEST_F(Screen, TheTitleBandSitsBetweenEqualGapsWithItsCreditsAtTheTextSize) {
 }
 
 TEST_F(Screen, TheSelectionRowShowsWholeValuesWithRoomBetweenColumns) {
-    screen->controller().selectLevel("Level 12 (5×5)");
-    waitForReady();
-    for (const ShapeRow& row : shapeRows) {
-        SCOPED_TRACE(row.size.width() * 10000 + row.size.height());
-        screen->resize(row.size);
-        turnEventLoop();
-        const Dimensions d{QSizeF(row.size)};
-        QRect columns[3];
-        const DropDown* lists[] = {screen->levelList(), screen->difficultyList(),
-                                   screen->designList()};
-        const char* labels[] = {"tileLayoutLabel", "difficultyLabel", "imageLabel"};
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(lists[i]->showsWholeValue()) << lists[i]->currentText().toStdString();
-            if (row.atListSize) {
-                EXPECT_EQ(lists[i]->font().pixelSize(), px(d.dropdownFontSize));
+    // The widest entries: the two-digit levels, and the plus-sign design of Level 9.
+    struct Choice {
+        const char* level;
+        const char* design;
+    };
+    for (const Choice choice :
+         {Choice{"Level 12 (5×5)", "5×5 grid #2"}, Choice{"Level 9 (4×4)", "4×4 plus-sign"}}) {
+        screen->controller().selectLevel(choice.level);
+        screen->controller().selectDesign(choice.design);
+        waitForReady();
+        for (const ShapeRow& row : shapeRows) {
+            SCOPED_TRACE(std::string(choice.design) + " " + std::to_string(row.size.width()) + "x" +
+                         std::to_string(row.size.height()));
+            screen->resize(row.size);
+            turnEventLoop();
+            const Dimensions d{QSizeF(row.size)};
+            QRect columns[3];
+            const DropDown* lists[] = {screen->levelList(), screen->difficultyList(),
+                                       screen->designList()};
+            const char* labels[] = {"tileLayoutLabel", "difficultyLabel", "imageLabel"};
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(lists[i]->showsWholeValue()) << lists[i]->currentText().toStdString();
+                if (row.atListSize) {
+                    EXPECT_EQ(lists[i]->font().pixelSize(), px(d.dropdownFontSize));
+                }
+                EXPECT_EQ(lists[i]->font().pixelSize(), lists[0]->font().pixelSize());
+                columns[i] = lists[i]->geometry() | findLabel(labels[i])->geometry();
             }
-            EXPECT_EQ(lists[i]->font().pixelSize(), lists[0]->font().pixelSize());
-            columns[i] = lists[i]->geometry() | findLabel(labels[i])->geometry();
-        }
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_GE(columns[i + 1].left() - columns[i].right() - 1, px(d.space1) - 1);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_GE(columns[i + 1].left() - columns[i].right() - 1, px(d.space1) - 1);
+            }
         }
     }
 }
