@@ -1,6 +1,8 @@
 // Asset names, the folder bundle's guard, the compiled-in resources and the PNG-only reader.
 #include "game/assetbundle.h"
 
+#include "../support/encodedpicture.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
@@ -11,18 +13,12 @@
 namespace vardello {
 namespace {
 
+using testing::encoded;
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 TEST(AssetBundle, TileAssetNameWritesTheKeyInDecimal) {

@@ -10,6 +10,7 @@
 
 #include "../game/loadrun.h"
 #include "../model/boardtext.h"
+#include "../support/encodedpicture.h"
 #include "../support/eventloop.h"
 #include "../support/screenteardown.h"
 #include "residentmemory.h"
@@ -34,6 +35,8 @@
 
 namespace vardello {
 namespace {
+
+using testing::encoded;
 
 using testing::turnEventLoop;
 using testing::turnEventLoopUntil;
@@ -82,14 +85,6 @@ QByteArray decompressionBomb(quint32 side) {
 std::vector<TileKey> keysOf(const std::string& design) {
     const Wireframes wireframes = makeWireframes();
     return wireframes.front().second.at(design)()->uniqueTilePatternKeys();
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 struct Damage {
