@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,6 +46,21 @@ void ResizeSwitchingArrangement(benchmark::State& state) {
     state.SetLabel(orientationText(screen.orientation()).toStdString());
 }
 BENCHMARK(ResizeSwitchingArrangement)->Unit(benchmark::kMillisecond);
+
+// What start-up pays for the screen before its first frame: every widget made, sized and placed
+// for the first window (the pictures load afterwards).
+void ScreenBuildsItsWidgets(benchmark::State& state) {
+    for (auto _ : state) {
+        MyHomePage screen;
+        screen.resize(1275, 850);
+        QCoreApplication::sendPostedEvents();
+        state.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ScreenBuildsItsWidgets)->Unit(benchmark::kMillisecond);
 
 MyHomePage* readyScreen(QSize size) {
     static MyHomePage* screen = nullptr;
