@@ -165,12 +165,13 @@ TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
     const QJsonObject screen = resizeTo(1600, 900);
     const QPoint button =
         screenPoint(screen, screen["buttons"].toArray()[0].toObject()["rect"].toArray());
-    // What the display shows in the first half second after the click, frame by frame.
+    // What the display shows in the first second after the click, frame by frame.
     struct Frame {
         std::chrono::milliseconds at;
         QImage image;
     };
     std::vector<Frame> frames;
+    const QRect windowArea = rectOf(screen["window"].toArray());
     const auto clicked = std::chrono::steady_clock::now();
     x->click(button.x(), button.y());
     // Each frame is stamped with the moment its capture began: the pixels it holds are at least
@@ -178,7 +179,7 @@ TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
     while (std::chrono::steady_clock::now() - clicked < 1000ms) {
         const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - clicked);
-        frames.push_back({at, x->screenshot()});
+        frames.push_back({at, x->screenshot(windowArea)});
         game->settle(30ms);
     }
     const QJsonObject state = game->state();
@@ -186,8 +187,9 @@ TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
 
     const QPoint window = rectOf(state["window"].toArray()).topLeft();
     const QJsonObject help = state["help"].toObject();
-    const QRect panel = rectOf(help["panel"].toObject()["rect"].toArray()).translated(window);
-    const QRect ok = rectOf(help["ok"].toObject()["rect"].toArray()).translated(window);
+    // In the window's coordinates, as the frames hold the window alone.
+    const QRect panel = rectOf(help["panel"].toObject()["rect"].toArray());
+    const QRect ok = rectOf(help["ok"].toObject()["rect"].toArray());
     // The panel's pale cyan shows in its padding, page 1's light red in the middle, and the
     // "OK" button's face (not the panel's colour) where the button is.
     const QRect padding(panel.left() + 2, panel.top() + 2, panel.width() - 4, 6);
@@ -211,7 +213,7 @@ TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
     game->settle(300ms);
     QImage grab;
     game->state(&grab);
-    const QImage still = x->screenshot().copy(QRect(window, grab.size()));
+    const QImage still = x->screenshot(QRect(window, grab.size()));
     still.save(shotPath(QStringLiteral("help-landscape")));
     ASSERT_FALSE(grab.isNull());
     int differing = 0;
@@ -227,11 +229,11 @@ TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
     press(QStringLiteral("Right"));
     game->settle(600ms);
     EXPECT_DOUBLE_EQ(game->state()["help"].toObject()["page"].toDouble(), 1.0);
-    EXPECT_GT(shareOf(x->screenshot(), middle, 0xFF90CAF9), 0.5);
+    EXPECT_GT(shareOf(x->screenshot(QRect(window, grab.size())), middle, 0xFF90CAF9), 0.5);
     press(QStringLiteral("Left"));
     game->settle(600ms);
     EXPECT_DOUBLE_EQ(game->state()["help"].toObject()["page"].toDouble(), 0.0);
-    EXPECT_GT(shareOf(x->screenshot(), middle, 0xFFEF9A9A), 0.5);
+    EXPECT_GT(shareOf(x->screenshot(QRect(window, grab.size())), middle, 0xFFEF9A9A), 0.5);
 }
 
 TEST_F(RealWindow, EveryWayOfClosingHowToPlayGivesTheArrowsBackToTheBoard) {

@@ -168,13 +168,19 @@ void XSession::focusWindow(const QString& window) const {
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
 }
 
-QImage XSession::screenshot() const {
+QImage XSession::screenshot(const QRect& area) const {
     Display* display = _connection;
     const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XWindowAttributes screen;
+    XGetWindowAttributes(display, root, &screen);
+    const QRect taken = area.isEmpty() ? QRect(0, 0, screen.width, screen.height)
+                                       : area.intersected(QRect(0, 0, screen.width, screen.height));
+    XWindowAttributes attributes = screen;
+    attributes.width = taken.width();
+    attributes.height = taken.height();
+    XImage* image =
+        XGetImage(display, root, taken.x(), taken.y(), static_cast<unsigned>(taken.width()),
+                  static_cast<unsigned>(taken.height()), AllPlanes, ZPixmap);
     QImage result;
     if (image != nullptr) {
         result = QImage(attributes.width, attributes.height, QImage::Format_RGB32);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -37,8 +38,9 @@ public:
     void resizeWindow(const QString& window, int width, int height) const;
     void focusWindow(const QString& window) const;
 
-    // The display's own pixels (what a player sees), not a grab of a widget.
-    QImage screenshot() const;
+    // The display's own pixels (what a player sees), not a grab of a widget: all of it, or the
+    // given area.
+    QImage screenshot(const QRect& area = {}) const;
 
 private:
     void button(int button, bool press) const;
