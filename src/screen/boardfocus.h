@@ -33,8 +33,6 @@ public:
     void dialogOpened();
     void dialogClosed();
 
-    bool isRequestWaiting() const { return _waiting; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -17,7 +17,6 @@ public:
     // Replaces the entries (only when they differ) and shows `value` as the choice.
     void setEntries(const QStringList& items, const QString& value);
     void setFontSize(double fontSize);
-    double fontSize() const { return _fontSize; }
     // Whether the shown value fits uncut in the list's present width.
     bool showsWholeValue() const;
     QSize sizeHint() const override;

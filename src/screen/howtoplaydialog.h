@@ -45,8 +45,6 @@ public:
     // Jumps a running fade to its end, so tests need not wait for it.
     void finishFade();
     bool isFading() const;
-    // How far the dialog has faded in: 0 hidden, 1 fully shown.
-    double opacity() const { return _opacity; }
     // One frame of a running fade at this opacity (the fade calls it on every frame).
     void showFadeFrame(double opacity);
 

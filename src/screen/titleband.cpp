@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vardello {
 
@@ -23,8 +24,7 @@ namespace {
 // copied 1:1 onto whole device pixels, so its letters stay smooth at any scale of the screen.
 class TitlePicture : public QLabel {
 public:
-    TitlePicture(const QPixmap& title, QWidget* parent)
-        : QLabel(parent), _source(title.toImage()) {}
+    TitlePicture(QImage title, QWidget* parent) : QLabel(parent), _source(std::move(title)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -52,11 +52,14 @@ private:
 
 } // namespace
 
-TitleBand::TitleBand(QWidget* parent)
-    : QWidget(parent),
-      _title(QPixmap::fromImage(
-          readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/title_v1.png")))),
-      _picture(new TitlePicture(_title, this)),
+TitleBand::TitleBand(QWidget* parent) : TitleBand(readTitle(), parent) {}
+
+QImage TitleBand::readTitle() {
+    return readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/title_v1.png"));
+}
+
+TitleBand::TitleBand(QImage title, QWidget* parent)
+    : QWidget(parent), _titleSize(title.size()), _picture(new TitlePicture(std::move(title), this)),
       _creditTop(t(tr("Slide the tiles,"), 12, false, this)),
       _creditBottom(t(tr("piece the quilt"), 12, false, this)) {
     for (QLabel* label : {_picture, _creditTop, _creditBottom}) {
@@ -71,8 +74,9 @@ int TitleBand::applyDimensions(const Dimensions& dimensions, int width) {
     setTextSize(_creditBottom, dimensions.h2);
     const int pictureHeight = px(1.2 * dimensions.h1, 1);
     const int pictureWidth =
-        _title.isNull() ? pictureHeight * 4
-                        : px(double(pictureHeight) * _title.width() / std::max(1, _title.height()));
+        _titleSize.isEmpty()
+            ? pictureHeight * 4
+            : px(double(pictureHeight) * _titleSize.width() / std::max(1, _titleSize.height()));
     _picture->setFixedSize(pictureWidth, pictureHeight);
     // The credit lines are short enough to stand at the ordinary text size beside the picture
     // in every arrangement (the landscape column, 0.72 × the height, is the tightest).

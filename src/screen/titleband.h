@@ -1,8 +1,8 @@
 // The raised light-yellow band at the top: the title picture and two credit lines.
 #pragma once
 
+#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QWidget>
 
 namespace vardello {
@@ -27,10 +27,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static QImage readTitle();
+    TitleBand(QImage title, QWidget* parent);
+
     void placeContent();
     int bandHeight() const;
 
-    QPixmap _title;
+    QSize _titleSize; // the title picture's own size, for its proportions
     QLabel* _picture;
     QLabel* _creditTop;
     QLabel* _creditBottom;

@@ -13,7 +13,7 @@
 
 namespace vardello::e2e {
 
-GameProcess::GameProcess(const XSession& x, const QStringList& arguments) : _x(x) {
+GameProcess::GameProcess(const XSession& x, const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), x.display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -49,7 +49,6 @@ public:
 private:
     void readOutput();
 
-    const XSession& _x;
     QProcess _process;
     QTemporaryDir _probe;
     QString _window;
