@@ -91,7 +91,7 @@ void BM_PaintScrambledBoard810(benchmark::State& state) {
     const double ratio = ratioOf(state, 1);
     auto grid = scrambled();
     SharedImageMap images = pictures(*grid, static_cast<int>(state.range(0)));
-    RenderPuzzle board(grid, images);
+    RenderPuzzle board(std::make_shared<Game>(grid), images);
     board.resize(boardSide, boardSide);
     QImage frame = frameFor(boardSide, ratio);
     {
@@ -142,7 +142,7 @@ void BM_PressToRepaint810(benchmark::State& state) {
     const double ratio = ratioOf(state, 1);
     auto grid = scrambled();
     SharedImageMap images = pictures(*grid, static_cast<int>(state.range(0)));
-    RenderPuzzle board(grid, images);
+    RenderPuzzle board(std::make_shared<Game>(grid), images);
     board.resize(boardSide, boardSide);
     QImage frame = frameFor(boardSide, ratio);
     {
@@ -163,7 +163,7 @@ void BM_PressToRepaint810(benchmark::State& state) {
             QMouseEvent press(QEvent::MouseButtonPress, at[next], board.mapToGlobal(at[next]),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&board, &press);
-            NotificationQueue::drain();
+            grid->notifications().drain();
             QPainter painter(&frame);
             board.paintBoard(painter, QSizeF(boardSide, boardSide));
             painter.end();
@@ -185,7 +185,7 @@ void BM_FirstPaintAfterResize810(benchmark::State& state) {
     const double ratio = ratioOf(state, 1);
     auto grid = scrambled();
     SharedImageMap images = pictures(*grid, static_cast<int>(state.range(0)));
-    RenderPuzzle board(grid, images);
+    RenderPuzzle board(std::make_shared<Game>(grid), images);
     QImage frame = frameFor(boardSide, ratio);
     int side = boardSide;
     int scaled = board.scaledPictures().scaledSoFar();
@@ -305,7 +305,7 @@ void printFidelity() {
     for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
         const double cell = c * ratio;
         const QImage whole = drawWhole(drawn, cell);
-        RenderPuzzle board(goal, images);
+        RenderPuzzle board(std::make_shared<Game>(goal), images);
         board.resize(boardSide, boardSide);
         QImage after = frameFor(boardSide, ratio);
         after.fill(Qt::black);

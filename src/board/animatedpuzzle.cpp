@@ -9,8 +9,8 @@
 
 namespace vardello {
 
-AnimatedPuzzle::AnimatedPuzzle(std::shared_ptr<Grid> grid, SharedImageMap images, QWidget* parent)
-    : QWidget(parent), _renderPuzzle(new RenderPuzzle(std::move(grid), std::move(images), this)) {
+AnimatedPuzzle::AnimatedPuzzle(std::shared_ptr<Game> game, SharedImageMap images, QWidget* parent)
+    : QWidget(parent), _renderPuzzle(new RenderPuzzle(std::move(game), std::move(images), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

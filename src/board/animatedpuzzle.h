@@ -3,7 +3,7 @@
 #pragma once
 
 #include "images/imagemap.h"
-#include "model/grid.h"
+#include "model/game.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class AnimatedPuzzle : public QWidget {
     Q_OBJECT
 
 public:
-    AnimatedPuzzle(std::shared_ptr<Grid> grid, SharedImageMap images, QWidget* parent = nullptr);
+    AnimatedPuzzle(std::shared_ptr<Game> game, SharedImageMap images, QWidget* parent = nullptr);
 
     RenderPuzzle* renderPuzzle() const { return _renderPuzzle; }
     void ShiftDirection(Direction direction);

@@ -60,13 +60,16 @@ std::string formatNumber(double value) {
 
 } // namespace
 
-RenderPuzzle::RenderPuzzle(std::shared_ptr<Grid> grid_, SharedImageMap images_, QWidget* parent)
-    : QWidget(parent), grid(std::move(grid_)), images(std::move(images_)),
+RenderPuzzle::RenderPuzzle(std::shared_ptr<Game> game, SharedImageMap images_, QWidget* parent)
+    : QWidget(parent), _game(std::move(game)), grid(_game->grid()), images(std::move(images_)),
       _animationController(moveDuration, easeOutCircCurve()),
       _finalPieceAnimationController(finalPieceDuration, bounceOutCurve()) {
     connect(&_animationController, &AnimationDriver::valueChanged, this,
             qOverload<>(&QWidget::update));
     subscription = grid->solvedChangeStream().listen([this] { solvedChangedHandler(); });
+    // Clicks, keys, undo and redo alike: the game moves, the board animates what it is told.
+    _moveSubscription =
+        _game->listen([this](const Game::Move& move) { startMove(move.pieces, move.direction); });
     connect(&_finalPieceAnimationController, &AnimationDriver::valueChanged, this,
             qOverload<>(&QWidget::update));
     if (grid->isSolved()) {
@@ -78,6 +81,7 @@ RenderPuzzle::RenderPuzzle(std::shared_ptr<Grid> grid_, SharedImageMap images_, 
 
 RenderPuzzle::~RenderPuzzle() {
     subscription.cancel();
+    _moveSubscription.cancel();
     _animationController.disconnect(this);
     _finalPieceAnimationController.disconnect(this);
     _animationController.stop();
@@ -85,11 +89,7 @@ RenderPuzzle::~RenderPuzzle() {
 }
 
 void RenderPuzzle::ShiftDirection(Direction direction) {
-    Piece* piece = grid->ShiftDirection(direction);
-    if (piece == nullptr) {
-        return;
-    }
-    startMove({piece}, direction);
+    _game->shift(direction);
 }
 
 void RenderPuzzle::startMove(std::vector<Piece*> pieces, Direction direction) {
@@ -139,12 +139,7 @@ void RenderPuzzle::tapDown(QPointF position) {
     named += std::to_string(cell->y);
     named += ")\n";
     debugLog(named);
-    if (Piece* piece = grid->pieceAt(cell->x, cell->y)) {
-        const Direction direction = grid->DirectionPieceCanCascade(*piece);
-        if (std::optional<std::vector<Piece*>> moved = grid->Cascade(*piece)) {
-            startMove(std::move(*moved), direction);
-        }
-    }
+    _game->pressCell(*cell);
     update();
 }
 

@@ -1,10 +1,12 @@
 // The playable board: draws the working grid with bevels, move arrows, fixed-tile markers and the
-// final tile of a solved board; turns presses and arrow keys into moves and animates them.
+// final tile of a solved board; turns presses and arrow keys into move requests to the game and
+// animates every move the game makes, whoever asked for it.
 #pragma once
 
 #include "board/animationdriver.h"
 #include "board/devicepixels.h"
 #include "images/imagemap.h"
+#include "model/game.h"
 #include "model/grid.h"
 
 #include <QWidget>
@@ -24,12 +26,12 @@ public:
     static constexpr std::chrono::milliseconds moveDuration{100};
     static constexpr std::chrono::milliseconds finalPieceDuration{800};
 
-    // The board shows this grid for its whole life; another grid needs another board.
-    RenderPuzzle(std::shared_ptr<Grid> grid, SharedImageMap images, QWidget* parent = nullptr);
+    // The board shows this game's grid for its whole life; another grid needs another board.
+    RenderPuzzle(std::shared_ptr<Game> game, SharedImageMap images, QWidget* parent = nullptr);
     ~RenderPuzzle() override;
 
-    // Slides the piece that can move one cell in the direction into the blank, if any, and
-    // animates it. The left arrow key passes Direction::Left.
+    // Asks the game to slide the piece that can move one cell in the direction into the blank;
+    // the left arrow key passes Direction::Left.
     void ShiftDirection(Direction direction);
 
     // Draws the board centred in a box of the given size with its top-left corner at the
@@ -40,6 +42,7 @@ public:
     static void drawPieceBorder(QPainter& painter, QRectF rect, double size);
 
     const Grid& shownGrid() const { return *grid; }
+    Game& game() const { return *_game; }
     // The move progress t (0 to 1, eased) and the final tile's scale v (0 to 1, eased).
     double moveProgress() const { return _animationController.easedValue(); }
     double finalTileScale() const { return _finalPieceAnimationController.easedValue(); }
@@ -75,11 +78,13 @@ private:
     void paintFinalTile(QPainter& painter, const DeviceCells& cells) const;
     const QImage& imageFor(TileKey tileKey) const;
 
+    std::shared_ptr<Game> _game;
     std::shared_ptr<Grid> grid;
     SharedImageMap images;
     AnimationDriver _animationController;
     AnimationDriver _finalPieceAnimationController;
     Notifier::Subscription subscription;
+    Game::MoveSubscription _moveSubscription;
     std::vector<Piece*> movingPieces;
     Direction movingDirection = Direction::None;
     mutable ScaledPictures _scaledPictures;

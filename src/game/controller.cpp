@@ -3,6 +3,7 @@
 
 #include "game/imageloader.h"
 
+#include <QMetaObject>
 #include <QTimer>
 
 #include <cstdio>
@@ -52,15 +53,56 @@ void MyHomePageState::requestRebuild() {
 }
 
 void MyHomePageState::_rescramble() {
-    _grid = scrambledGrid(currentGridFactory(), getRandomMovesRequired(*_difficulty), _random);
+    play(scrambledGrid(currentGridFactory(), getRandomMovesRequired(*_difficulty), _random));
     _restoreScramblingGrid = Grid::copy(*_grid);
-    ++_puzzleKey;
 }
 
 void MyHomePageState::_restore() {
-    _grid = Grid::copy(*_restoreScramblingGrid);
-    ++_puzzleKey;
+    play(Grid::copy(*_restoreScramblingGrid));
     requestRebuild();
+}
+
+void MyHomePageState::play(std::shared_ptr<Grid> grid) {
+    _grid = std::move(grid);
+    _game = std::make_shared<Game>(_grid);
+    // The grid's notifications are delivered on a later turn of the event loop, and only while
+    // this game is the one in play.
+    std::weak_ptr<Game> game = _game;
+    _game->setWakeHook([this, game] {
+        QMetaObject::invokeMethod(
+            this,
+            [game] {
+                if (auto playing = game.lock()) {
+                    playing->deliverNotifications();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    _moveSubscription = _game->listen([this](const Game::Move&) { emit historyChanged(); });
+    ++_puzzleKey;
+    emit historyChanged();
+}
+
+bool MyHomePageState::canUndo() const {
+    return _imagesLoaded && _game->canUndo();
+}
+
+bool MyHomePageState::canRedo() const {
+    return _imagesLoaded && _game->canRedo();
+}
+
+void MyHomePageState::undoCommand() {
+    if (canUndo()) {
+        _game->undo();
+    }
+    emit focusRequested();
+}
+
+void MyHomePageState::redoCommand() {
+    if (canRedo()) {
+        _game->redo();
+    }
+    emit focusRequested();
 }
 
 void MyHomePageState::newGame() {

@@ -6,6 +6,7 @@
 #include "images/imagemap.h"
 #include "model/catalogue.h"
 #include "model/difficulty.h"
+#include "model/game.h"
 #include "model/grid.h"
 
 #include <QObject>
@@ -31,6 +32,9 @@ public:
     const std::string& selectedDesignKey() const { return _selectedDesignKey; }
     const Difficulty& difficulty() const { return *_difficulty; }
     const std::shared_ptr<Grid>& grid() const { return _grid; }
+    // The game in play on the working grid: every move goes through it. A new one, with an
+    // empty history, comes with every new working grid.
+    const std::shared_ptr<Game>& game() const { return _game; }
     const std::shared_ptr<Grid>& immutableGrid() const { return _immutableGrid; }
     const std::shared_ptr<Grid>& restoreScramblingGrid() const { return _restoreScramblingGrid; }
     const SharedImageMap& images() const { return _images; }
@@ -59,7 +63,14 @@ public:
     // Back to the position right after the last scramble.
     void _restore();
 
-    // The command buttons: each ends by asking for the board's keyboard focus.
+    // Taking the last move back and making it again, while the board is shown.
+    bool canUndo() const;
+    bool canRedo() const;
+
+    // The command buttons and the board's menu: each ends by asking for the board's keyboard
+    // focus.
+    void undoCommand();
+    void redoCommand();
     void rescrambleCommand();
     void restoreCommand();
     void nextLevelCommand();
@@ -77,9 +88,14 @@ signals:
     void focusRequested();
     // The help dialog should open.
     void howToPlayRequested();
+    // A move was made, taken back or made again, or a new working grid came: what can be undone
+    // or redone may have changed.
+    void historyChanged();
 
 private:
     void newGame();
+    // Makes the grid the working grid, in a new game with an empty history.
+    void play(std::shared_ptr<Grid> grid);
     void imageReload();
     void scheduleLoad();
     void runLoad();
@@ -93,6 +109,8 @@ private:
     std::shared_ptr<Grid> _immutableGrid;
     std::shared_ptr<Grid> _grid;
     std::shared_ptr<Grid> _restoreScramblingGrid;
+    std::shared_ptr<Game> _game;
+    Game::MoveSubscription _moveSubscription;
     SharedImageMap _images = std::make_shared<const ImageMap>();
     bool _imagesLoaded = false;
     quint64 _puzzleKey = 0;

@@ -51,9 +51,11 @@ public:
     // The distinct keys of the solved position, ascending, the blank's key included.
     std::vector<TileKey> uniqueTilePatternKeys() const;
 
-    // Fired once per piece moved, solved change first; delivered later through the queue.
+    // Fired once per piece moved, solved change first; delivered later, when the grid's queue is
+    // drained.
     Notifier& solvedChangeStream() { return _solvedChange; }
     Notifier& gridChangeStream() { return _gridChange; }
+    NotificationQueue& notifications() { return _notifications; }
 
     // Move rules.
     Direction DirectionPieceCanMove(const Piece& piece) const;
@@ -65,6 +67,10 @@ public:
     void Translate(Piece& piece, Direction direction, bool deferUpdateSolved);
     // Moves the one piece that can slide in a direction and returns it, or nullptr.
     Piece* ShiftDirection(Direction direction, bool deferUpdateSolved = false);
+
+    // Taking a move back sets the counter to what it read before that move (the reverse line
+    // move itself would count one more).
+    void restoreMoveCt(int moveCt) { _moveCt = moveCt; }
 
     // n random legal single-piece moves, then moveCt 0 and a fresh solved flag. Throws
     // std::logic_error when n > 0 and no piece can slide into the blank (it would never end).
@@ -98,8 +104,10 @@ private:
     Point _blankCell;
     TileKey _blankTileKey;
     std::vector<TileKey> _solutionKeys; // flat, like the cells
-    Notifier _solvedChange;
-    Notifier _gridChange;
+    // The queue is declared before the notifications that post into it, so it outlives them.
+    NotificationQueue _notifications;
+    Notifier _solvedChange{_notifications};
+    Notifier _gridChange{_notifications};
     bool _isSolvedState = false;
     int _moveCt = 0;
 };

@@ -2,62 +2,36 @@
 #include "notifier.h"
 
 #include <algorithm>
-#include <deque>
 #include <utility>
 
 namespace vardello {
 
-namespace {
-
-struct QueueState {
-    std::deque<NotificationQueue::Task> tasks;
-    std::function<void()> wake;
-    bool draining = false;
-};
-
-QueueState& queueState() {
-    static QueueState state;
-    return state;
-}
-
-} // namespace
-
 void NotificationQueue::setWakeHook(std::function<void()> wake) {
-    queueState().wake = std::move(wake);
+    _wake = std::move(wake);
 }
 
 void NotificationQueue::post(Task task) {
-    QueueState& state = queueState();
-    const bool wasEmpty = state.tasks.empty();
-    state.tasks.push_back(std::move(task));
-    if (wasEmpty && !state.draining && state.wake) {
-        state.wake();
+    const bool wasEmpty = _tasks.empty();
+    _tasks.push_back(std::move(task));
+    if (wasEmpty && !_draining && _wake) {
+        _wake();
     }
 }
 
 std::size_t NotificationQueue::drain() {
-    QueueState& state = queueState();
-    if (state.draining) {
+    if (_draining) {
         return 0; // a listener that drains again would run deliveries out of order
     }
-    state.draining = true;
+    _draining = true;
     std::size_t ran = 0;
-    while (!state.tasks.empty()) {
-        Task task = std::move(state.tasks.front());
-        state.tasks.pop_front();
+    while (!_tasks.empty()) {
+        Task task = std::move(_tasks.front());
+        _tasks.pop_front();
         task();
         ++ran;
     }
-    state.draining = false;
+    _draining = false;
     return ran;
-}
-
-std::size_t NotificationQueue::pending() {
-    return queueState().tasks.size();
-}
-
-void NotificationQueue::clear() {
-    queueState().tasks.clear();
 }
 
 Notifier::Subscription::Subscription(std::shared_ptr<Listener> listener,
@@ -94,11 +68,7 @@ void Notifier::Subscription::cancel() {
     _owner.reset();
 }
 
-bool Notifier::Subscription::isActive() const {
-    return _listener && _listener->active;
-}
-
-Notifier::Notifier() = default;
+Notifier::Notifier(NotificationQueue& queue) : _queue(queue) {}
 
 Notifier::~Notifier() = default;
 
@@ -116,9 +86,9 @@ void Notifier::fire() {
     if (!_listeners || _listeners->empty()) {
         return; // nobody hears it: scrambling fires thousands of these
     }
-    // The delivery holds the listeners, not the notifier, so it stays harmless after the grid
-    // that fired it is gone.
-    NotificationQueue::post([listeners = *_listeners] {
+    // The delivery holds the listeners, not the notifier: a listener may cancel or the notifier
+    // change its list before the queue is drained.
+    _queue.post([listeners = *_listeners] {
         for (const auto& listener : listeners) {
             if (listener->active) {
                 listener->callback();

@@ -1,29 +1,38 @@
 // Change notifications of the board: a fire only queues; listeners run later, in firing order,
-// from the one notification queue that the application drains on its event loop.
+// when the grid's notification queue is drained (on the event loop, by the game in play).
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace vardello {
 
-// The one queue of pending deliveries. The application binds it to its event loop with
-// setWakeHook (called whenever the queue goes from empty to non-empty outside a drain); tests
-// call drain() by hand. Single-threaded: the UI thread posts and drains.
+// The pending deliveries of one grid's notifications. Whoever plays on the grid binds the queue
+// to its event loop with setWakeHook (called whenever the queue goes from empty to non-empty
+// outside a drain) and drains it there; tests drain it by hand. Single-threaded: the UI thread
+// posts and drains.
 class NotificationQueue {
 public:
     using Task = std::function<void()>;
 
-    static void setWakeHook(std::function<void()> wake);
-    static void post(Task task);
+    NotificationQueue() = default;
+    NotificationQueue(const NotificationQueue&) = delete;
+    NotificationQueue& operator=(const NotificationQueue&) = delete;
+
+    void setWakeHook(std::function<void()> wake);
+    void post(Task task);
     // Runs every queued delivery, including those queued by the listeners it runs; returns how
     // many ran.
-    static std::size_t drain();
-    static std::size_t pending();
-    // Drops everything queued (a test that wants a clean start).
-    static void clear();
+    std::size_t drain();
+    std::size_t pending() const { return _tasks.size(); }
+
+private:
+    std::deque<Task> _tasks;
+    std::function<void()> _wake;
+    bool _draining = false;
 };
 
 // A broadcast notification without payload.
@@ -43,7 +52,6 @@ public:
         ~Subscription();
 
         void cancel();
-        bool isActive() const;
 
     private:
         friend class Notifier;
@@ -53,7 +61,8 @@ public:
         std::weak_ptr<std::vector<std::shared_ptr<Listener>>> _owner;
     };
 
-    Notifier();
+    // Deliveries go through this queue, which must outlive the notifier.
+    explicit Notifier(NotificationQueue& queue);
     Notifier(const Notifier&) = delete;
     Notifier& operator=(const Notifier&) = delete;
     ~Notifier();
@@ -68,6 +77,7 @@ private:
         std::function<void()> callback;
         bool active = true;
     };
+    NotificationQueue& _queue;
     // Made on the first listen: most grids (restore copies, scrambles) are never heard.
     std::shared_ptr<std::vector<std::shared_ptr<Listener>>> _listeners;
 };

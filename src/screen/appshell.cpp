@@ -3,7 +3,6 @@
 
 #include "game/assetbundle.h"
 #include "game/controller.h"
-#include "model/notifier.h"
 #include "screen/myhomepage.h"
 #include "screen/screenprobe.h"
 #include "screen/theme.h"
@@ -47,13 +46,6 @@ void keepFreedMemoryOnceReady(const MyHomePageState& state) {
 
 } // namespace
 
-void bindNotificationsToEventLoop() {
-    NotificationQueue::setWakeHook([] {
-        QMetaObject::invokeMethod(
-            qApp, [] { NotificationQueue::drain(); }, Qt::QueuedConnection);
-    });
-}
-
 void setUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Vardello"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vardello"));
@@ -77,8 +69,6 @@ void setUpApplication(QApplication& app) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     app.setFont(font);
-
-    bindNotificationsToEventLoop();
 }
 
 MainWindow::MainWindow() {

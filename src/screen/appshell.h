@@ -1,5 +1,4 @@
-// The application shell: name, theme, locale, the board's notifications on the event loop, and
-// the one window.
+// The application shell: name, theme, locale and the one window.
 #pragma once
 
 #include <QWidget>
@@ -11,9 +10,6 @@ class QApplication;
 namespace vardello {
 
 class MyHomePage;
-
-// Delivers the board's change notifications from Qt's event loop.
-void bindNotificationsToEventLoop();
 
 // Application-wide settings: name "Vardello", the Fusion style with a blue palette, the single
 // locale en-US, the font. Call once, right after the QApplication exists.

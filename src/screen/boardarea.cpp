@@ -7,7 +7,9 @@
 #include "screen/solvedoverlay.h"
 #include "screen/theme.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -68,7 +70,28 @@ void BoardArea::resizeEvent(QResizeEvent* event) {
     _overlay->setGeometry(rect());
 }
 
+void BoardArea::contextMenuEvent(QContextMenuEvent* event) {
+    if (_menu == nullptr || _board == nullptr) {
+        event->ignore();
+        return;
+    }
+    // From the keyboard the menu opens over the board's centre, not at the area's corner.
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                          ? event->globalPos()
+                          : mapToGlobal(boardRect().center());
+    event->accept();
+    _menu->exec(at);
+}
+
 void BoardArea::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The desktop's other menu key; Qt turns only the Menu key into a menu request itself.
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, boardRect().center(),
+                                  mapToGlobal(boardRect().center()), event->modifiers());
+        contextMenuEvent(&request);
+        event->accept();
+        return;
+    }
     // Press and auto-repeat alike move a tile; everything else goes on to its usual meaning.
     Direction direction = Direction::None;
     switch (event->key()) {

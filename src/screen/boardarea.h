@@ -1,8 +1,10 @@
 // The board area: the keyboard focus holder around the board that turns arrow keys into moves,
-// with the "Solved!" overlay over the board.
+// with the "Solved!" overlay over the board and the board's context menu.
 #pragma once
 
 #include <QWidget>
+
+class QMenu;
 
 namespace vardello {
 
@@ -21,6 +23,9 @@ public:
     AnimatedPuzzle* board() const { return _board; }
     SolvedOverlay* overlay() const { return _overlay; }
 
+    // The menu that a right click, the Menu key or Shift+F10 opens over the board.
+    void setMenu(QMenu* menu) { _menu = menu; }
+
     // The keyboard focus ring runs round the area's edge, this wide; the board sits inside it.
     void setRingWidth(int width);
     int ringWidth() const { return _ringWidth; }
@@ -28,6 +33,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -35,6 +41,7 @@ private:
     AnimatedPuzzle* _board = nullptr;
     SolvedOverlay* _overlay;
     int _ringWidth = 2;
+    QMenu* _menu = nullptr; // owned by the screen
 };
 
 } // namespace vardello

@@ -19,9 +19,11 @@
 #include "screen/theme.h"
 #include "screen/titleband.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -163,6 +165,7 @@ void MyHomePage::createWidgets() {
     connect(help, &QShortcut::activated, _state.get(), &MyHomePageState::howToPlayCommand);
     auto* quit = new QShortcut(QKeySequence::Quit, this);
     connect(quit, &QShortcut::activated, this, [this] { window()->close(); });
+    createBoardCommands();
 
     QWidget* previous = _lists[0];
     for (QWidget* next : {static_cast<QWidget*>(_lists[1]), static_cast<QWidget*>(_lists[2]),
@@ -174,8 +177,45 @@ void MyHomePage::createWidgets() {
     }
 }
 
+void MyHomePage::createBoardCommands() {
+    // The keys work wherever the keyboard is on the screen, but not from the help dialog, which
+    // is not part of the screen.
+    _undoAction = new QAction(tr("Undo"), this);
+    _undoAction->setShortcuts(QKeySequence::Undo);
+    _redoAction = new QAction(tr("Redo"), this);
+    // Both of the desktop's redo keys, whichever of them the platform's list leaves out.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        if (!redoKeys.contains(key)) {
+            redoKeys << key;
+        }
+    }
+    _redoAction->setShortcuts(redoKeys);
+    for (QAction* action : {_undoAction, _redoAction}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    }
+    connect(_undoAction, &QAction::triggered, _state.get(), &MyHomePageState::undoCommand);
+    connect(_redoAction, &QAction::triggered, _state.get(), &MyHomePageState::redoCommand);
+
+    _boardMenu = new QMenu(this);
+    _boardMenu->setObjectName(QStringLiteral("boardMenu"));
+    _boardMenu->addAction(_undoAction);
+    _boardMenu->addAction(_redoAction);
+    _boardArea->setMenu(_boardMenu);
+    updateBoardCommands();
+}
+
+void MyHomePage::updateBoardCommands() {
+    _undoAction->setEnabled(_state->canUndo());
+    _redoAction->setEnabled(_state->canRedo());
+}
+
 void MyHomePage::connectController() {
     connect(_state.get(), &MyHomePageState::rebuildRequested, this, &MyHomePage::build);
+    connect(_state.get(), &MyHomePageState::historyChanged, this, &MyHomePage::updateBoardCommands);
     connect(_state.get(), &MyHomePageState::howToPlayRequested, this, &MyHomePage::openHelp);
     connect(_state.get(), &MyHomePageState::focusRequested, _focus, &BoardFocus::request);
 }
@@ -234,7 +274,7 @@ void MyHomePage::build() {
     // Board section.
     if (loaded) {
         if (_boardArea->board() == nullptr || _boardKey != state.puzzleKey()) {
-            _boardArea->setBoard(new AnimatedPuzzle(state.grid(), state.images()));
+            _boardArea->setBoard(new AnimatedPuzzle(state.game(), state.images()));
             _boardKey = state.puzzleKey();
         }
     } else {
@@ -255,6 +295,8 @@ void MyHomePage::build() {
         });
     }
     _boardArea->overlay()->setTargetOpacity(loaded && state.grid()->isSolved() ? 1.0 : 0.0);
+
+    updateBoardCommands();
 
     layOut();
     if (loaded) {

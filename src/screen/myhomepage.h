@@ -13,7 +13,9 @@
 #include <array>
 #include <memory>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace vardello {
@@ -50,6 +52,10 @@ public:
     MoveCountLine* moveCountLine() const { return _moveCount; }
     Thumbnail* thumbnail() const { return _thumbnail; }
     HowToPlayDialog* helpDialog() const { return _dialog; }
+    // The board's commands, in its context menu and on their keys.
+    QMenu* boardMenu() const { return _boardMenu; }
+    QAction* undoAction() const { return _undoAction; }
+    QAction* redoAction() const { return _redoAction; }
 
     // Brings every widget up to the controller's state (the screen's build step).
     void build();
@@ -63,6 +69,8 @@ private:
     void connectController();
     void layOut();
     void openHelp();
+    void createBoardCommands();
+    void updateBoardCommands();
 
     struct Placement; // sizes of the sections in one pass
     void placePortrait(const Dimensions& d, const Placement& p);
@@ -90,6 +98,9 @@ private:
     Spinner* _boardSpinner = nullptr;
     QLabel* _boardMessage = nullptr;
     QPointer<HowToPlayDialog> _dialog;
+    QMenu* _boardMenu = nullptr;
+    QAction* _undoAction = nullptr;
+    QAction* _redoAction = nullptr;
     BoardFocus* _focus = nullptr;
 
     std::shared_ptr<Grid> _overlayGrid; // the grid whose solved changes the overlay follows

@@ -85,11 +85,7 @@ inline QColor pixelAt(const QImage& image, double x, double y) {
     return image.pixelColor(static_cast<int>(x), static_cast<int>(y));
 }
 
-// Every test starts without deliveries left over from another.
-class BoardTest : public ::testing::Test {
-protected:
-    void SetUp() override { NotificationQueue::clear(); }
-    void TearDown() override { NotificationQueue::clear(); }
-};
+// Board tests share the fixtures above; each grid delivers its own notifications.
+class BoardTest : public ::testing::Test {};
 
 } // namespace vardello::test

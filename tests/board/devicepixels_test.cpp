@@ -65,7 +65,7 @@ class DevicePixelsTest : public BoardTest {};
 TEST_F(DevicePixelsTest, PicturesAreScaledOncePerCellSizeAndRatio) {
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
     auto images = solidImages();
-    RenderPuzzle board(grid, images);
+    RenderPuzzle board(std::make_shared<Game>(grid), images);
     const Thumbnail goal(grid, images);
     const auto paintBoard = [&](QSize size, double ratio) {
         renderAtRatio(size, ratio, [&](QPainter& p, QSizeF box) { board.paintBoard(p, box); });
@@ -104,7 +104,7 @@ TEST_F(DevicePixelsTest, TilesMeetOnWholeDevicePixelsWithoutASeamOrAGap) {
     // pixels unless they are placed on them. A 3-wide merged tile on top, a 2-high one at the
     // left, unit tiles 5 and 6 side by side.
     auto grid = parse(3, 3, "(h 1 2 3) (v 4 7) 5 6 8 (x 9)");
-    const RenderPuzzle board(grid, solidImages());
+    const RenderPuzzle board(std::make_shared<Game>(grid), solidImages());
     for (double ratio : {1.25, 1.5}) {
         SCOPED_TRACE(ratio);
         const QImage image = renderAtRatio(
@@ -148,7 +148,7 @@ TEST_F(DevicePixelsTest, ACellIsAsSmoothAsThePictureDrawnAtItsSize) {
     for (int key = 1; key <= 6; ++key) {
         (*images)[key] = roundPicture(256);
     }
-    const RenderPuzzle board(grid, images);
+    const RenderPuzzle board(std::make_shared<Game>(grid), images);
     const Thumbnail goal(grid, images);
     using Paint = std::function<void(QPainter&, QSizeF)>;
     const struct {
@@ -181,7 +181,7 @@ TEST_F(DevicePixelsTest, ATurnedPainterStillPutsEachPictureInItsCell) {
     // Turned a quarter clockwise there are no device rows and columns to meet: the pictures are
     // scaled as they are drawn, each into its own cell. Logical (x, y) lands on (200 - y, x).
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
-    const RenderPuzzle board(grid, solidImages());
+    const RenderPuzzle board(std::make_shared<Game>(grid), solidImages());
     QImage image(200, 300, QImage::Format_ARGB32_Premultiplied);
     image.fill(untouched);
     {

@@ -44,17 +44,20 @@ SharedImageMap loadPictures(const Grid& grid, const std::string& design) {
     return map;
 }
 
-struct Game {
+// A board to render: its goal, a game on a scrambled copy, and the pictures.
+struct Sample {
     std::shared_ptr<Grid> goal;
+    std::shared_ptr<Game> game;
     std::shared_ptr<Grid> grid;
     SharedImageMap images;
 };
 
-Game makeGame(const std::string& level, const std::string& design, int scrambleMoves,
-              unsigned seed) {
+Sample makeGame(const std::string& level, const std::string& design, int scrambleMoves,
+                unsigned seed) {
     const GridFactory factory = makeWireframes().at(level).at(design);
     std::mt19937_64 random(seed);
-    Game game{factory(), scrambledGrid(factory, scrambleMoves, random), nullptr};
+    Sample game{factory(), nullptr, scrambledGrid(factory, scrambleMoves, random), nullptr};
+    game.game = std::make_shared<Game>(game.grid);
     game.images = loadPictures(*game.goal, design);
     return game;
 }
@@ -134,8 +137,8 @@ int renderAll(const QString& folder) {
     QDir().mkpath(folder);
     bool ok = true;
     {
-        Game game = makeGame("Level 12 (5×5)", "5×5 grid #1", 200, 7);
-        RenderPuzzle board(game.grid, game.images);
+        Sample game = makeGame("Level 12 (5×5)", "5×5 grid #1", 200, 7);
+        RenderPuzzle board(game.game, game.images);
         board.resize(500, 500);
         ok &= save(renderBoard(board), folder, "scrambled-5x5.png");
 
@@ -143,7 +146,7 @@ int renderAll(const QString& folder) {
         for (unsigned seed = 1; seed < 50 && !lineMoveCell(*game.grid); ++seed) {
             game = makeGame("Level 12 (5×5)", "5×5 grid #1", 200, seed);
         }
-        RenderPuzzle moving(game.grid, game.images);
+        RenderPuzzle moving(game.game, game.images);
         moving.resize(500, 500);
         if (const std::optional<Point> cell = lineMoveCell(*game.grid)) {
             press(moving, *cell);
@@ -156,13 +159,13 @@ int renderAll(const QString& folder) {
     }
     {
         // Solved: at rest, and with the final tile mid-bounce after moving away and back.
-        Game game = makeGame("Level 1 (4×4)", "4×4 quilt", 0, 1);
-        RenderPuzzle board(game.grid, game.images);
+        Sample game = makeGame("Level 1 (4×4)", "4×4 quilt", 0, 1);
+        RenderPuzzle board(game.game, game.images);
         board.resize(400, 400);
         ok &= save(renderBoard(board), folder, "solved-4x4.png");
         board.ShiftDirection(Direction::Right);
         board.ShiftDirection(Direction::Left);
-        NotificationQueue::drain();
+        game.game->deliverNotifications();
         board.moveDriver().setElapsed(100);
         board.finalPieceDriver().setElapsed(220);
         std::cout << "final tile at v = " << board.finalTileScale() << "\n";
@@ -180,8 +183,8 @@ int renderAll(const QString& folder) {
         {"Intro D (3×4)", "3×4 ring", "merged-introD-ring", 400},
     };
     for (const auto& m : merged) {
-        Game game = makeGame(m.level, m.design, 40, 3);
-        RenderPuzzle board(game.grid, game.images);
+        Sample game = makeGame(m.level, m.design, 40, 3);
+        RenderPuzzle board(game.game, game.images);
         board.resize(m.size, m.size);
         ok &= save(renderBoard(board), folder, QString(m.name) + ".png");
         Thumbnail thumbnail(game.goal, game.images);
@@ -190,8 +193,8 @@ int renderAll(const QString& folder) {
     }
     {
         // A 2×3 board in a square widget: bands above and below stay grey.
-        Game game = makeGame("Intro A (2×3)", "2×3 intro", 8, 5);
-        RenderPuzzle board(game.grid, game.images);
+        Sample game = makeGame("Intro A (2×3)", "2×3 intro", 8, 5);
+        RenderPuzzle board(game.game, game.images);
         board.resize(300, 300);
         ok &= save(renderBoard(board), folder, "bands-2x3-in-300.png");
         Thumbnail thumbnail(game.goal, game.images);
@@ -204,7 +207,19 @@ int renderAll(const QString& folder) {
 // A window with the goal and a playable board; arrow keys move the blank's neighbours.
 class PlayWindow : public QWidget {
 public:
-    PlayWindow(const Game& game) {
+    PlayWindow(const Sample& game) {
+        // Grid notifications are delivered on a later turn of the event loop.
+        std::weak_ptr<Game> played = game.game;
+        game.game->setWakeHook([played] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [played] {
+                    if (auto playing = played.lock()) {
+                        playing->deliverNotifications();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
         setWindowTitle("Vardello board");
         auto* layout = new QHBoxLayout(this);
         auto* thumbnail = new Thumbnail(game.goal, game.images);
@@ -212,7 +227,7 @@ public:
             applySizeRule(QSizeF(0, 0), QSizeF(200, 200), game.goal->colCt(), game.goal->rowCt())
                 .toSize());
         layout->addWidget(thumbnail, 0, Qt::AlignTop);
-        _puzzle = new AnimatedPuzzle(game.grid, game.images);
+        _puzzle = new AnimatedPuzzle(game.game, game.images);
         _puzzle->setFixedSize(
             applySizeRule(QSizeF(0, 0), QSizeF(600, 600), game.grid->colCt(), game.grid->rowCt())
                 .toSize());
@@ -286,11 +301,6 @@ void runDemo(PlayWindow& window, const QString& path) {
 }
 
 int runWindow(QApplication& app, const QStringList& args) {
-    // Grid notifications are delivered on a later turn of the event loop.
-    NotificationQueue::setWakeHook([] {
-        QMetaObject::invokeMethod(
-            qApp, [] { NotificationQueue::drain(); }, Qt::QueuedConnection);
-    });
     const int demo = static_cast<int>(args.indexOf("--demo"));
     QStringList names = args;
     QString demoPath;
@@ -301,7 +311,7 @@ int runWindow(QApplication& app, const QStringList& args) {
     const std::string level = names.size() > 0 ? names[0].toStdString() : "Level 1 (4×4)";
     const std::string design =
         names.size() > 1 ? names[1].toStdString() : makeWireframes().at(level).front().first;
-    Game game = makeGame(level, design, demoPath.isEmpty() ? 40 : 0, 11);
+    Sample game = makeGame(level, design, demoPath.isEmpty() ? 40 : 0, 11);
     PlayWindow window(game);
     window.show();
     window.setFocus();

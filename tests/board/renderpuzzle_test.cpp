@@ -29,7 +29,8 @@ QPointF arrowMiddle(Point cell, Direction direction, double c) {
 class RenderPuzzleTest : public BoardTest {
 protected:
     std::unique_ptr<RenderPuzzle> makeBoard(std::shared_ptr<Grid> grid, QSize size) {
-        auto board = std::make_unique<RenderPuzzle>(std::move(grid), images);
+        auto board =
+            std::make_unique<RenderPuzzle>(std::make_shared<Game>(std::move(grid)), images);
         board->resize(size);
         return board;
     }
@@ -161,7 +162,7 @@ TEST_F(RenderPuzzleTest, AFixedTileShowsItsMarkerAndNeverAnArrow) {
         if (!solved) {
             board->ShiftDirection(Direction::Right); // the blank comes to (1, 1)
             board->moveDriver().setElapsed(100);
-            NotificationQueue::drain();
+            grid->notifications().drain();
         }
         ASSERT_EQ(grid->isSolved(), solved);
         const QImage image = render(*board);
@@ -190,7 +191,7 @@ TEST_F(RenderPuzzleTest, ASolvedBoardShowsNoArrowsAndTheFinalTileAtItsScale) {
     // Away and back: the bounce starts over and the tile grows out of the cell's centre.
     board->ShiftDirection(Direction::Right);
     board->ShiftDirection(Direction::Left);
-    NotificationQueue::drain();
+    grid->notifications().drain();
     ASSERT_TRUE(grid->isSolved());
     board->moveDriver().setElapsed(100);
     board->finalPieceDriver().setElapsed(150);
@@ -208,13 +209,13 @@ TEST_F(RenderPuzzleTest, TheFinalTileBouncesAfterTheSolvingMove) {
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
     auto board = makeBoard(grid, QSize(300, 200));
     board->ShiftDirection(Direction::Right);
-    NotificationQueue::drain();
+    grid->notifications().drain();
     EXPECT_EQ(board->finalPieceDriver().status(), Status::AtRest);
     EXPECT_EQ(board->finalTileScale(), 0.0);
 
     board->ShiftDirection(Direction::Left);
     EXPECT_EQ(board->finalTileScale(), 0.0) << "nothing changes before the queue is delivered";
-    NotificationQueue::drain();
+    grid->notifications().drain();
     const struct {
         int ms;
         double scale;
@@ -234,7 +235,7 @@ TEST_F(RenderPuzzleTest, ALineMoveThatSolvesBouncesOnceFromZero) {
     auto board = makeBoard(grid, QSize(300, 200));
     board->ShiftDirection(Direction::Right);
     board->ShiftDirection(Direction::Right);
-    NotificationQueue::drain();
+    grid->notifications().drain();
     ASSERT_FALSE(grid->isSolved());
 
     press(*board, centreOf({2, 1}, 100));
@@ -243,7 +244,7 @@ TEST_F(RenderPuzzleTest, ALineMoveThatSolvesBouncesOnceFromZero) {
     QObject::connect(&board->finalPieceDriver(), &AnimationDriver::valueChanged, [&] {
         resets += board->finalPieceDriver().status() == Status::AtRest ? 1 : 0;
     });
-    EXPECT_EQ(NotificationQueue::drain(), 2u) << "one delivery per piece moved";
+    EXPECT_EQ(grid->notifications().drain(), 2u) << "one delivery per piece moved";
     EXPECT_EQ(resets, 2) << "restarted once per piece";
     EXPECT_EQ(board->finalPieceDriver().status(), Status::Running);
     EXPECT_EQ(board->finalTileScale(), 0.0);
@@ -354,7 +355,7 @@ TEST_F(RenderPuzzleTest, APressDuringAMoveLandsThePreviousPiecesAtOnce) {
 
 TEST_F(RenderPuzzleTest, ArrowKeysPushTheBlanksNeighbourIntoIt) {
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
-    AnimatedPuzzle puzzle(grid, images);
+    AnimatedPuzzle puzzle(std::make_shared<Game>(grid), images);
     puzzle.resize(300, 200);
     puzzle.show();
     EXPECT_EQ(puzzle.renderPuzzle()->size(), QSize(300, 200));
@@ -371,6 +372,35 @@ TEST_F(RenderPuzzleTest, ArrowKeysPushTheBlanksNeighbourIntoIt) {
     EXPECT_EQ(puzzle.renderPuzzle()->moveDriver().status(), Status::Running);
 }
 
+TEST_F(RenderPuzzleTest, MovesTheGameMakesForOthersGlideLikeThePlayersOwn) {
+    // Undo and redo come from the screen's commands, not from the board: the board animates
+    // them all the same, back the way the pieces came.
+    auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
+    auto game = std::make_shared<Game>(grid);
+    RenderPuzzle board(game, images);
+    board.resize(300, 200);
+    press(board, centreOf({0, 1}, 100)); // tiles 5 and 4 slide right
+    const std::vector<Piece*> moved = board.lastMovedPieces();
+    ASSERT_EQ(moved.size(), 2u);
+    board.moveDriver().setElapsed(100);
+
+    ASSERT_TRUE(game->undo());
+    EXPECT_EQ(board.lastMovedPieces(), std::vector<Piece*>(moved.rbegin(), moved.rend()));
+    EXPECT_EQ(board.lastMoveDirection(), Direction::Left);
+    EXPECT_EQ(board.moveDriver().status(), Status::Running);
+    EXPECT_EQ(board.moveProgress(), 0.0);
+    EXPECT_TRUE(near(pixelAt(render(board), 150, 150), keyColour(4)))
+        << "tile 4 starts from where the move took it";
+    EXPECT_TRUE(near(pixelAt(render(board), 50, 150), Qt::black));
+    board.moveDriver().setElapsed(100);
+    EXPECT_TRUE(near(pixelAt(render(board), 50, 150), keyColour(4))) << "and lands back home";
+    EXPECT_TRUE(near(pixelAt(render(board), 150, 150), keyColour(5)));
+
+    ASSERT_TRUE(game->redo());
+    EXPECT_EQ(board.lastMovedPieces(), moved);
+    EXPECT_EQ(board.lastMoveDirection(), Direction::Right);
+}
+
 TEST_F(RenderPuzzleTest, NotificationsAfterTheBoardIsGoneReachNothing) {
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
     auto board = makeBoard(grid, QSize(300, 200));
@@ -378,7 +408,7 @@ TEST_F(RenderPuzzleTest, NotificationsAfterTheBoardIsGoneReachNothing) {
     board.reset();
     grid->ShiftDirection(Direction::Left); // fired after it is gone
     EXPECT_EQ(grid->solvedChangeStream().listenerCount(), 0u);
-    NotificationQueue::drain();
+    grid->notifications().drain();
     EXPECT_TRUE(grid->isSolved());
 }
 

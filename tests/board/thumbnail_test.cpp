@@ -81,7 +81,7 @@ TEST_F(ThumbnailTest, EnlargedPicturesKeepTheirEdgesAndMixOnlyWhereAPixelStraddl
     }
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
     const Thumbnail thumbnail(grid, map);
-    const RenderPuzzle board(grid, map);
+    const RenderPuzzle board(std::make_shared<Game>(grid), map);
     const struct {
         const char* name;
         QImage image;

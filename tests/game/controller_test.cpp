@@ -15,11 +15,7 @@ using testing::turnEventLoopUntil;
 
 class Controller : public ::testing::Test {
 protected:
-    void SetUp() override {
-        NotificationQueue::clear();
-        state.seedRandom(11);
-    }
-    void TearDown() override { NotificationQueue::clear(); }
+    void SetUp() override { state.seedRandom(11); }
 
     void waitForLoad() {
         ASSERT_TRUE(turnEventLoopUntil([this] { return state.imagesLoaded(); }));

@@ -96,7 +96,6 @@ TEST(Catalogue, FactoriesBuildIndependentGrids) {
     first->ShiftDirection(Direction::Right);
     EXPECT_FALSE(first->isSolved());
     EXPECT_TRUE(second->isSolved());
-    NotificationQueue::clear();
 }
 
 } // namespace

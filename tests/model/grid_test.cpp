@@ -70,7 +70,8 @@ TEST(Grid, CopyIsIndependent) {
     auto copySubscription = copy->gridChangeStream().listen([&] { ++copyEvents; });
 
     ASSERT_NE(copy->ShiftDirection(Direction::Left), nullptr);
-    NotificationQueue::drain();
+    copy->notifications().drain();
+    source->notifications().drain();
     EXPECT_EQ(copyEvents, 1);
     EXPECT_EQ(sourceEvents, 0);
     EXPECT_TRUE(copy->isSolved());

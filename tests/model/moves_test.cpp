@@ -57,7 +57,7 @@ TEST(Moves, LineMoveCountsOnceAndFiresPerPiece) {
     EXPECT_EQ(grid->blankCell(), (Point{0, 1}));
     EXPECT_EQ(grid->moveCt(), 1);
     EXPECT_EQ(solvedEvents, 0) << "delivery waits for the queue";
-    NotificationQueue::drain();
+    grid->notifications().drain();
     EXPECT_EQ(solvedEvents, 2);
     EXPECT_EQ(gridEvents, 2);
 
@@ -201,7 +201,6 @@ TEST(Moves, RandomClicksAndArrowsKeepInvariants) {
                 return;
             }
         }
-        NotificationQueue::clear();
     }
 }
 

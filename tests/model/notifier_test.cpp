@@ -9,9 +9,9 @@ namespace vardello {
 namespace {
 
 TEST(Notifier, DeliversLaterInFiringOrderToListenersPresentAtTheFire) {
-    NotificationQueue::clear();
-    Notifier a;
-    Notifier b;
+    NotificationQueue queue;
+    Notifier a(queue);
+    Notifier b(queue);
     std::string log;
     auto early = a.listen([&] { log += "a1 "; });
     a.fire();
@@ -20,24 +20,24 @@ TEST(Notifier, DeliversLaterInFiringOrderToListenersPresentAtTheFire) {
     b.fire();
     a.fire();
     EXPECT_EQ(log, "");
-    EXPECT_EQ(NotificationQueue::drain(), 3u);
+    EXPECT_EQ(queue.drain(), 3u);
     EXPECT_EQ(log, "a1 b a1 a2 ");
 }
 
 TEST(Notifier, NoListenerNoEvent) {
-    NotificationQueue::clear();
-    Notifier notifier;
+    NotificationQueue queue;
+    Notifier notifier(queue);
     notifier.fire(); // dropped: a listener that subscribes afterwards hears nothing of it
     int heard = 0;
     auto subscription = notifier.listen([&] { ++heard; });
-    EXPECT_EQ(NotificationQueue::pending(), 0u);
-    NotificationQueue::drain();
+    EXPECT_EQ(queue.pending(), 0u);
+    queue.drain();
     EXPECT_EQ(heard, 0);
 }
 
 TEST(Notifier, CancelledSubscriptionHearsNothingMoreEvenIfQueued) {
-    NotificationQueue::clear();
-    Notifier notifier;
+    NotificationQueue queue;
+    Notifier notifier(queue);
     int heard = 0;
     {
         auto subscription = notifier.listen([&] { ++heard; });
@@ -46,28 +46,33 @@ TEST(Notifier, CancelledSubscriptionHearsNothingMoreEvenIfQueued) {
     auto other = notifier.listen([&] { ++heard; });
     other.cancel();
     notifier.fire();
-    NotificationQueue::drain();
+    queue.drain();
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(notifier.listenerCount(), 0u);
 }
 
-TEST(Notifier, QueuedDeliveryOutlivesItsGrid) {
-    NotificationQueue::clear();
+TEST(Notifier, EachGridQueuesItsOwnDeliveriesAndTakesThemAlongWhenItGoes) {
     int heard = 0;
     Notifier::Subscription subscription;
+    auto other = Grid::Parse(3, 2, "1 2 3 4 5 (x 6)");
+    auto otherSubscription = other->gridChangeStream().listen([&] { heard += 10; });
     {
         auto grid = Grid::Parse(3, 2, "1 2 3 4 5 (x 6)");
         subscription = grid->solvedChangeStream().listen([&] { ++heard; });
         grid->ShiftDirection(Direction::Right);
-    }
-    NotificationQueue::drain(); // the grid is gone; the listener is still subscribed
-    EXPECT_EQ(heard, 1);
-    subscription.cancel(); // cancelling after the grid is gone is harmless too
+        EXPECT_EQ(grid->notifications().pending(), 1u);
+        EXPECT_EQ(other->notifications().drain(), 0u) << "another grid's queue is its own";
+    } // the grid goes with a delivery still queued: nobody hears it
+    EXPECT_EQ(heard, 0);
+    subscription.cancel(); // cancelling after the grid is gone is harmless
+    other->ShiftDirection(Direction::Right);
+    EXPECT_EQ(other->notifications().drain(), 1u);
+    EXPECT_EQ(heard, 10);
 }
 
 TEST(Notifier, ListenerMayCancelItselfAndFireAgain) {
-    NotificationQueue::clear();
-    Notifier notifier;
+    NotificationQueue queue;
+    Notifier notifier(queue);
     int heard = 0;
     Notifier::Subscription subscription;
     subscription = notifier.listen([&] {
@@ -77,24 +82,22 @@ TEST(Notifier, ListenerMayCancelItselfAndFireAgain) {
     });
     notifier.fire();
     notifier.fire();
-    NotificationQueue::drain();
+    queue.drain();
     EXPECT_EQ(heard, 1);
 }
 
 TEST(Notifier, WakeHookCalledOncePerBatch) {
-    NotificationQueue::clear();
+    NotificationQueue queue;
     int wakes = 0;
-    NotificationQueue::setWakeHook([&] { ++wakes; });
-    Notifier notifier;
+    queue.setWakeHook([&] { ++wakes; });
+    Notifier notifier(queue);
     auto subscription = notifier.listen([] {});
     notifier.fire();
     notifier.fire();
     EXPECT_EQ(wakes, 1);
-    NotificationQueue::drain();
+    queue.drain();
     notifier.fire();
     EXPECT_EQ(wakes, 2);
-    NotificationQueue::setWakeHook(nullptr);
-    NotificationQueue::clear();
 }
 
 } // namespace

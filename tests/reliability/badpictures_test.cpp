@@ -108,8 +108,6 @@ void write(const QString& path, const QByteArray& bytes) {
 class BadPictures : public ::testing::TestWithParam<Damage> {
 protected:
     void SetUp() override {
-        NotificationQueue::clear();
-        bindNotificationsToEventLoop();
         ASSERT_TRUE(dir.isValid());
         // The two designs of the first level, copied from the game's own pictures.
         for (const auto& [design, folder] :

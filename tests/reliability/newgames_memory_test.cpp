@@ -29,8 +29,6 @@ constexpr int gameCount = VARDELLO_SANITIZED ? 100 : 1000;
 class NewGames : public ::testing::Test {
 protected:
     void SetUp() override {
-        NotificationQueue::clear();
-        bindNotificationsToEventLoop();
         screen = std::make_unique<MyHomePage>();
         screen->controller().seedRandom(5);
         screen->resize(900, 900);

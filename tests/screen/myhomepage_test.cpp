@@ -18,11 +18,15 @@
 #include "../support/screenteardown.h"
 #include "../support/solver.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,8 +40,6 @@ using testing::turnEventLoopUntil;
 class Screen : public ::testing::Test {
 protected:
     void SetUp() override {
-        NotificationQueue::clear();
-        bindNotificationsToEventLoop();
         screen = std::make_unique<MyHomePage>();
         screen->controller().seedRandom(3);
         screen->resize(600, 1000);
@@ -137,7 +139,6 @@ TEST(MoveCountText, Texts) {
     auto copy = Grid::copy(*once);
     copy->Cascade(*copy->pieceAt(2, 1));
     EXPECT_EQ(moveCountText(*copy), "Solved in 2 moves!");
-    NotificationQueue::clear();
 }
 
 TEST_F(Screen, SolvingShowsTheOverlayAndAClickGoesThroughIt) {
@@ -163,6 +164,121 @@ TEST_F(Screen, SolvingShowsTheOverlayAndAClickGoesThroughIt) {
     EXPECT_EQ(grid().moveCt(), moves + 1);
     ASSERT_TRUE(
         turnEventLoopUntil([this] { return screen->boardArea()->overlay()->opacity() <= 0.0; }));
+}
+
+TEST_F(Screen, UndoingTheSolvingMoveFadesSolvedOutAndRedoBringsItBack) {
+    const std::vector<Direction> solution = testing::solve(grid());
+    ASSERT_FALSE(solution.empty());
+    for (Direction d : solution) {
+        board()->ShiftDirection(d);
+    }
+    ASSERT_TRUE(
+        turnEventLoopUntil([this] { return screen->boardArea()->overlay()->opacity() >= 1.0; }));
+    const int solvedIn = grid().moveCt();
+
+    QTest::keySequence(screen->boardArea(), QKeySequence::Undo);
+    EXPECT_FALSE(grid().isSolved());
+    EXPECT_EQ(grid().moveCt(), solvedIn - 1);
+    EXPECT_TRUE(board()->moveDriver().isRunning()) << "the pieces glide back";
+    ASSERT_TRUE(
+        turnEventLoopUntil([this] { return screen->boardArea()->overlay()->opacity() <= 0.0; }));
+    EXPECT_EQ(screen->moveCountLine()->text(), QStringLiteral("Moves = %1").arg(solvedIn - 1));
+    EXPECT_EQ(board()->finalPieceDriver().status(), AnimationDriver::Status::AtRest)
+        << "the bounce ends";
+
+    for (QKeySequence redo :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        SCOPED_TRACE(redo.toString().toStdString());
+        QTest::keySequence(screen->boardArea(), redo);
+        EXPECT_TRUE(grid().isSolved());
+        ASSERT_TRUE(turnEventLoopUntil(
+            [this] { return screen->boardArea()->overlay()->opacity() >= 1.0; }));
+        EXPECT_EQ(screen->moveCountLine()->text(),
+                  QStringLiteral("Solved in %1 moves!").arg(solvedIn));
+        EXPECT_TRUE(board()->finalPieceDriver().isRunning() ||
+                    board()->finalPieceDriver().status() == AnimationDriver::Status::Finished);
+        QTest::keySequence(screen->boardArea(), QKeySequence::Undo);
+    }
+}
+
+TEST_F(Screen, TheBoardMenuOffersUndoAndRedoWhereTheyApply) {
+    QAction* undo = screen->undoAction();
+    QAction* redo = screen->redoAction();
+    ASSERT_EQ(screen->boardMenu()->actions(), (QList<QAction*>{undo, redo}));
+    EXPECT_EQ(undo->text(), "Undo");
+    EXPECT_EQ(redo->text(), "Redo");
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+
+    auto enabled = [&] { return std::pair{undo->isEnabled(), redo->isEnabled()}; };
+    EXPECT_EQ(enabled(), std::pair(false, false)) << "a fresh game";
+    screen->boardArea()->setFocus();
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(screen->boardArea(), key);
+        if (grid().moveCt() > 0) {
+            break;
+        }
+    }
+    ASSERT_EQ(grid().moveCt(), 1);
+    EXPECT_EQ(enabled(), std::pair(true, false));
+    undo->trigger();
+    EXPECT_EQ(grid().moveCt(), 0);
+    EXPECT_EQ(enabled(), std::pair(false, true));
+    redo->trigger();
+    EXPECT_EQ(enabled(), std::pair(true, false));
+
+    // Restore, Rescramble and a new game start with an empty history.
+    for (QPushButton* button : {screen->restoreButton(), screen->rescrambleButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        button->click();
+        turnEventLoop();
+        EXPECT_EQ(enabled(), std::pair(false, false));
+        EXPECT_FALSE(screen->controller().game()->canUndo());
+        undo->trigger(); // nothing to undo does nothing
+        EXPECT_EQ(grid().moveCt(), 0);
+        screen->controller().game()->shift(grid().blankCell().x > 0 ? Direction::Right
+                                                                    : Direction::Left);
+        EXPECT_TRUE(undo->isEnabled());
+    }
+    screen->controller().selectDifficulty("Easy");
+    EXPECT_FALSE(undo->isEnabled()) << "no undo while the new game's pictures load";
+    waitForReady();
+    EXPECT_EQ(enabled(), std::pair(false, false));
+}
+
+TEST_F(Screen, RightClickMenuKeyAndShiftF10OpenTheBoardMenu) {
+    QMenu* menu = screen->boardMenu();
+    // The menu runs its own event loop: a zero timer looks from inside it and closes it.
+    auto opensMenu = [&](const std::function<void()>& ask) {
+        bool looked = false;
+        bool shown = false;
+        QTimer::singleShot(0, menu, [&] {
+            looked = true;
+            shown = menu->isVisible();
+            menu->close();
+        });
+        ask();
+        EXPECT_TRUE(turnEventLoopUntil([&] { return looked; }));
+        return shown;
+    };
+    const QPoint centre = screen->boardArea()->boardRect().center();
+    EXPECT_TRUE(opensMenu([&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre,
+                                screen->boardArea()->mapToGlobal(centre));
+        QCoreApplication::sendEvent(screen->boardArea(), &event);
+    })) << "right click";
+    EXPECT_TRUE(opensMenu([&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                screen->boardArea()->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::sendEvent(screen->boardArea(), &event);
+    })) << "Menu key";
+    screen->boardArea()->setFocus();
+    EXPECT_TRUE(opensMenu([&] {
+        QTest::keyClick(screen->boardArea(), Qt::Key_F10, Qt::ShiftModifier);
+    })) << "Shift+F10";
+    EXPECT_FALSE(opensMenu([&] { QTest::keyClick(screen->boardArea(), Qt::Key_F10); }))
+        << "F10 alone";
 }
 
 TEST_F(Screen, ArrowKeysReachTheBoardAfterCommandsAndSelections) {
@@ -411,8 +527,6 @@ TEST_F(Screen, TabVisitsListsButtonsThenTheBoard) {
 }
 
 TEST(MainWindow, BuildsTheScreenWhenShownAndKeepsItFillingTheWindow) {
-    NotificationQueue::clear();
-    bindNotificationsToEventLoop();
     std::unique_ptr<MainWindow> window = createMainWindow();
     EXPECT_EQ(window->windowTitle(), "Vardello");
     EXPECT_EQ(window->homePage(), nullptr) << "nothing of the screen is built before the window";
@@ -444,8 +558,6 @@ TEST(MainWindow, BuildsTheScreenWhenShownAndKeepsItFillingTheWindow) {
     window.reset();
     QThreadPool::globalInstance()->waitForDone();
     turnEventLoop();
-    NotificationQueue::setWakeHook(nullptr);
-    NotificationQueue::clear();
 }
 
 } // namespace

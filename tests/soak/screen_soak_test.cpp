@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -166,6 +167,7 @@ struct Tally {
     int popupsOpened = 0;
     int helpOpened = 0;
     int helpClosed = 0;
+    int menusOpened = 0;
     std::array<int, 3> shapes{}; // portrait, landscape, square, counted after each resize
     // Events by what the screen showed when they came: the board ready for play, pictures
     // loading, a drop-down list open, the help dialog up.
@@ -177,7 +179,6 @@ protected:
     void SetUp() override {
         setUpApplication(*qApp); // the game's style, font and notification delivery
         platformHandler = qInstallMessageHandler(withoutPlatformNotes);
-        NotificationQueue::clear();
         seed = seedFromEnvironment();
         stream.seed(seed);
         bundle = std::make_shared<WatchedBundle>(defaultAssetBundle());
@@ -187,6 +188,9 @@ protected:
         screen->show();
         QApplication::setActiveWindow(screen.get());
         ASSERT_TRUE(turnEventLoopUntil([this] { return screen->windowHandle()->isExposed(); }));
+        QObject::connect(screen->boardMenu(), &QMenu::aboutToShow, screen->boardMenu(), [this] {
+            QTimer::singleShot(0, screen->boardMenu(), [this] { inBoardMenu(); });
+        });
         for (DropDown* list : lists()) {
             QObject::connect(list, &QComboBox::activated, list, [this, list](int index) {
                 ++tally.choices;
@@ -428,6 +432,8 @@ protected:
         QWidget* part = parts[pick(std::size(parts))];
         if (part == nullptr) {
             click(anywhere());
+        } else if (part == screen->boardArea() && chance(0.1)) {
+            click(inside(part), Qt::RightButton); // the board's menu
         } else if (part == screen->boardArea() && chance(0.2)) {
             click(screen->boardArea()->mapTo(screen.get(), screen->boardArea()->rect().center()));
         } else {
@@ -439,16 +445,62 @@ protected:
         static constexpr Qt::Key keys[] = {
             Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Space,
             Qt::Key_Escape, Qt::Key_Home,    Qt::Key_End,    Qt::Key_PageUp, Qt::Key_PageDown,
-            Qt::Key_F4,     Qt::Key_A,       Qt::Key_R,      Qt::Key_5,      Qt::Key_Delete};
+            Qt::Key_F4,     Qt::Key_A,       Qt::Key_R,      Qt::Key_5,      Qt::Key_Delete,
+            Qt::Key_Menu,   Qt::Key_F10};
         const Qt::Key code = keys[pick(std::size(keys))];
         Qt::KeyboardModifiers modifiers;
-        if (chance(0.15)) {
+        if (chance(0.15) || code == Qt::Key_F10) {
             modifiers = chance(0.5) ? Qt::AltModifier : Qt::ShiftModifier;
         }
         if (chance(0.1)) {
             key(Qt::Key_Down, Qt::AltModifier); // opens a focused drop-down's list
         } else {
             key(code, modifiers, chance(0.1) ? 1 + pick(4) : 0);
+        }
+    }
+
+    // Undo and redo, from the keys.
+    void history() {
+        switch (pick(4)) {
+        case 0:
+        case 1:
+            key(Qt::Key_Z, Qt::ControlModifier, chance(0.2) ? 1 + pick(5) : 0);
+            break;
+        case 2:
+            key(Qt::Key_Y, Qt::ControlModifier, chance(0.2) ? 1 + pick(5) : 0);
+            break;
+        default:
+            key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        }
+    }
+
+    // The board's menu runs an event loop of its own: what the player does in it happens from
+    // inside that loop, and the menu is closed at the end whatever happened.
+    void inBoardMenu() {
+        QMenu* menu = screen->boardMenu();
+        ++tally.menusOpened;
+        note("board menu open");
+        const QList<QAction*> entries = menu->actions();
+        switch (pick(3)) {
+        case 0:
+            QTest::keyClick(menu, Qt::Key_Escape);
+            break;
+        case 1:
+            for (int down = pick(3); down >= 0; --down) {
+                QTest::keyClick(menu, Qt::Key_Down);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+            break;
+        default: {
+            QAction* entry = entries[pick(static_cast<int>(entries.size()))];
+            note(std::string("menu entry ") + entry->text().toStdString());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            break;
+        }
+        }
+        if (menu->isVisible()) {
+            menu->close(); // a disabled entry leaves it open
         }
     }
 
@@ -467,7 +519,8 @@ protected:
                                              {"drag", 3},
                                              {"wheel", 3},
                                              {"resize", 6},
-                                             {"wait", 5}};
+                                             {"wait", 5},
+                                             {"undo or redo", 8}};
         int total = 0;
         for (const Action& a : actions) {
             total += a.weight;
@@ -510,8 +563,11 @@ protected:
         case 8:
             resize();
             break;
-        default:
+        case 9:
             wait();
+            break;
+        default:
+            history();
             break;
         }
     }
@@ -570,6 +626,18 @@ protected:
                 << "\n";
         } else if (board != nullptr && &board->renderPuzzle()->shownGrid() != &grid) {
             out << "the board shows another grid than the game's\n";
+        }
+        const Game& played = *game.game();
+        if (played.grid() != game.grid()) {
+            out << "the game in play has another grid than the working grid\n";
+        }
+        if (static_cast<std::size_t>(grid.moveCt()) != played.movesToUndo()) {
+            out << "the count says " << grid.moveCt() << " moves, the history holds "
+                << played.movesToUndo() << "\n";
+        }
+        if (screen->undoAction()->isEnabled() != game.canUndo() ||
+            screen->redoAction()->isEnabled() != game.canRedo()) {
+            out << "Undo or Redo is offered where it cannot apply, or not where it can\n";
         }
         if (!game.isLoadRunning() && bundle->inFlight() != 0) {
             out << "a picture is being read with no load running\n";
@@ -700,10 +768,11 @@ TEST_F(Soak, EveryEventKeepsTheScreenTrue) {
     std::fprintf(stderr, "soak: actions:%s\n", actions.c_str());
     std::fprintf(stderr,
                  "soak: %d pieces moved, %d loads, %d pictures read, %d choices (%d of the "
-                 "current value), %d lists opened, help opened %d and closed %d times\n",
+                 "current value), %d lists opened, help opened %d and closed %d times, board "
+                 "menu opened %d times\n",
                  tally.piecesMoved, tally.loads, bundle->reads(), tally.choices,
                  tally.choicesOfTheCurrentValue, tally.popupsOpened, tally.helpOpened,
-                 tally.helpClosed);
+                 tally.helpClosed, tally.menusOpened);
     std::string during;
     for (const auto& [name, count] : tally.during) {
         during += " " + name + " " + std::to_string(count) + ",";

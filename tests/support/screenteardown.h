@@ -1,7 +1,6 @@
 // Test helper: takes a game screen down cleanly between tests.
 #pragma once
 
-#include "model/notifier.h"
 #include "screen/myhomepage.h"
 
 #include "eventloop.h"
@@ -12,14 +11,12 @@
 
 namespace vardello::testing {
 
-// Destroys the screen, lets a load still reading on a pool thread find its receiver gone, runs
-// what that left queued, and unbinds the notification queue so the next test starts afresh.
+// Destroys the screen, lets a load still reading on a pool thread find its receiver gone and
+// runs what that left queued, so nothing of it reaches the next test.
 inline void takeDownScreen(std::unique_ptr<MyHomePage>& screen) {
     screen.reset();
     QThreadPool::globalInstance()->waitForDone();
     turnEventLoop();
-    NotificationQueue::setWakeHook(nullptr);
-    NotificationQueue::clear();
 }
 
 } // namespace vardello::testing
