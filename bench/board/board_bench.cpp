@@ -180,6 +180,44 @@ BENCHMARK(BM_PressToRepaint810)
     ->ArgsProduct({{synthetic, designPngs}, {100, 200}})
     ->Unit(benchmark::kMicrosecond);
 
+// Ctrl+Z and Ctrl+Y in turn on a moved tile: the game takes the move back or makes it again and
+// the board repaints, as after a press.
+void BM_UndoToRepaint810(benchmark::State& state) {
+    const double ratio = ratioOf(state, 1);
+    auto grid = scrambled();
+    SharedImageMap images = pictures(*grid, static_cast<int>(state.range(0)));
+    auto game = std::make_shared<Game>(grid);
+    RenderPuzzle board(game, images);
+    board.resize(boardSide, boardSide);
+    QImage frame = frameFor(boardSide, ratio);
+    {
+        QPainter painter(&frame);
+        board.paintBoard(painter, QSizeF(boardSide, boardSide));
+    }
+    if (!game->shift(Direction::Left) && !game->shift(Direction::Right)) {
+        state.SkipWithError("no tile to move");
+        return;
+    }
+    bool undo = true;
+    int applied = 0;
+    for (auto _ : state) {
+        applied += (undo ? game->undo() : game->redo()) ? 1 : 0;
+        grid->notifications().drain();
+        QPainter painter(&frame);
+        board.paintBoard(painter, QSizeF(boardSide, boardSide));
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+        undo = !undo;
+    }
+    if (applied != static_cast<int>(state.iterations())) {
+        state.SkipWithError("an undo or redo did not move a tile");
+    }
+    label(state, *images, ratio);
+}
+BENCHMARK(BM_UndoToRepaint810)
+    ->ArgsProduct({{synthetic, designPngs}, {100, 200}})
+    ->Unit(benchmark::kMicrosecond);
+
 // Every paint follows a resize by one logical pixel, so every paint scales every picture anew.
 void BM_FirstPaintAfterResize810(benchmark::State& state) {
     const double ratio = ratioOf(state, 1);
