@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -27,6 +29,8 @@ const QColor lineArrowFill = QColor::fromRgba(0xFF4CAF50);
 const QColor arrowOutline = QColor::fromRgba(0xFFFFFFFF);
 const QColor fixedMarkerFill(0, 0, 0, 64);
 const QColor fixedMarkerOutline = QColor::fromRgba(0xFF000000);
+const QColor hintFill = QColor::fromRgba(0xFFFFFFFF);
+const QColor hintEdge = QColor::fromRgba(0xE0202020);
 
 // Bevel sides, light at the top and left and dark at the bottom and right, so pieces look raised.
 const std::array<QColor, 4> bevelColours = {
@@ -68,8 +72,16 @@ RenderPuzzle::RenderPuzzle(std::shared_ptr<Game> game, SharedImageMap images_, Q
             qOverload<>(&QWidget::update));
     subscription = grid->solvedChangeStream().listen([this] { solvedChangedHandler(); });
     // Clicks, keys, undo and redo alike: the game moves, the board animates what it is told.
-    _moveSubscription =
-        _game->listen([this](const Game::Move& move) { startMove(move.pieces, move.direction); });
+    _moveSubscription = _game->listen([this](const Game::Move& move) {
+        clearHint(); // a hint speaks of the position before the move
+        startMove(move.pieces, move.direction);
+    });
+    connect(&_hintAnimation, &AnimationDriver::valueChanged, this, [this] {
+        if (_hintAnimation.status() == AnimationDriver::Status::Finished) {
+            _hintCell.reset();
+        }
+        update();
+    });
     connect(&_finalPieceAnimationController, &AnimationDriver::valueChanged, this,
             qOverload<>(&QWidget::update));
     if (grid->isSolved()) {
@@ -84,8 +96,26 @@ RenderPuzzle::~RenderPuzzle() {
     _moveSubscription.cancel();
     _animationController.disconnect(this);
     _finalPieceAnimationController.disconnect(this);
+    _hintAnimation.disconnect(this);
     _animationController.stop();
     _finalPieceAnimationController.stop();
+    _hintAnimation.stop();
+}
+
+void RenderPuzzle::showHint(Point cell, Direction direction) {
+    _hintCell = cell;
+    _hintDirection = direction;
+    _hintAnimation.reset();
+    _hintAnimation.forward();
+}
+
+void RenderPuzzle::clearHint() {
+    if (!_hintCell) {
+        return;
+    }
+    _hintCell.reset();
+    _hintAnimation.reset();
+    update();
 }
 
 void RenderPuzzle::ShiftDirection(Direction direction) {
@@ -182,6 +212,8 @@ void RenderPuzzle::paintBoard(QPainter& painter, QSizeF size) const {
     }
     if (grid->isSolved()) {
         paintFinalTile(painter, cells);
+    } else if (_hintCell) {
+        paintHint(painter, cells);
     }
     painter.restore();
 }
@@ -347,6 +379,55 @@ void RenderPuzzle::paintFinalTile(QPainter& painter, const DeviceCells& cells) c
     painter.drawImage(destination, picture, QRectF(picture.rect()));
     painter.setRenderHint(QPainter::Antialiasing, true);
     drawPieceBorder(painter, destination, side);
+    painter.restore();
+}
+
+void RenderPuzzle::paintHint(QPainter& painter, const DeviceCells& cells) const {
+    const Piece* piece = grid->pieceAt(_hintCell->x, _hintCell->y);
+    if (piece == nullptr || _hintDirection == Direction::None) {
+        return;
+    }
+    // A white ring round the piece and a white arrow across it, each edged in dark grey, so the
+    // hint stands out on light and dark pictures alike and scales with the cell. It pulses
+    // gently and fades out at the end.
+    const double t = _hintAnimation.value();
+    const double fade = t < 0.85 ? 1.0 : (1.0 - t) / 0.15;
+    const double pulse = 0.8 + 0.2 * std::cos(2.0 * std::numbers::pi * 3.0 * t);
+    const double c = cells.cellSize();
+    const Point at = piece->topLeft();
+    const QRectF rect =
+        cells.toPainter(cells.block(at.x, at.y, piece->width(), piece->height())
+                            .translated(glide(*piece, cells)));
+    const double inset = 0.09 * c;
+    const QRectF ring = rect.adjusted(inset, inset, -inset, -inset);
+
+    const QPointF centre = rect.center();
+    const QPointF along(_hintDirection.dx, _hintDirection.dy);
+    const QPointF across(-along.y(), along.x());
+    const double length = 0.62 * c;
+    const double shaft = 0.09 * c;
+    const double head = 0.22 * c;
+    const double headLength = 0.26 * c;
+    const QPointF tail = centre - along * (length / 2);
+    const QPointF tip = centre + along * (length / 2);
+    const QPointF neck = tip - along * headLength;
+    QPolygonF arrow;
+    arrow << tail + across * shaft << neck + across * shaft << neck + across * head << tip
+          << neck - across * head << neck - across * shaft << tail - across * shaft;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setOpacity(fade * pulse);
+    QPainterPath ringPath;
+    ringPath.addRoundedRect(ring, 0.12 * c, 0.12 * c);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(hintEdge, 0.1 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(ringPath);
+    painter.setPen(QPen(hintFill, 0.055 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(ringPath);
+    painter.setPen(QPen(hintEdge, 0.05 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(hintFill);
+    painter.drawPath(closedPath(arrow));
     painter.restore();
 }
 

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -25,6 +26,7 @@ class RenderPuzzle : public QWidget {
 public:
     static constexpr std::chrono::milliseconds moveDuration{100};
     static constexpr std::chrono::milliseconds finalPieceDuration{800};
+    static constexpr std::chrono::milliseconds hintDuration{2000};
 
     // The board shows this game's grid for its whole life; another grid needs another board.
     RenderPuzzle(std::shared_ptr<Game> game, SharedImageMap images, QWidget* parent = nullptr);
@@ -33,6 +35,15 @@ public:
     // Asks the game to slide the piece that can move one cell in the direction into the blank;
     // the left arrow key passes Direction::Left.
     void ShiftDirection(Direction direction);
+
+    // Shows which piece to press (the one covering the cell) and which way its line will go,
+    // for about two seconds or until the next move.
+    void showHint(Point cell, Direction direction);
+    void clearHint();
+    bool isShowingHint() const { return _hintCell.has_value(); }
+    std::optional<Point> hintCell() const { return _hintCell; }
+    Direction hintDirection() const { return _hintDirection; }
+    AnimationDriver& hintDriver() { return _hintAnimation; }
 
     // Draws the board centred in a box of the given size with its top-left corner at the
     // painter's origin; the bands beside the board stay untouched.
@@ -76,6 +87,7 @@ private:
     void prepareCells(const DeviceCells& cells) const;
     void paintPiece(QPainter& painter, const Piece& piece, const DeviceCells& cells) const;
     void paintFinalTile(QPainter& painter, const DeviceCells& cells) const;
+    void paintHint(QPainter& painter, const DeviceCells& cells) const;
     const QImage& imageFor(TileKey tileKey) const;
 
     std::shared_ptr<Game> _game;
@@ -83,6 +95,9 @@ private:
     SharedImageMap images;
     AnimationDriver _animationController;
     AnimationDriver _finalPieceAnimationController;
+    AnimationDriver _hintAnimation{hintDuration};
+    std::optional<Point> _hintCell;
+    Direction _hintDirection = Direction::None;
     Notifier::Subscription subscription;
     Game::MoveSubscription _moveSubscription;
     std::vector<Piece*> movingPieces;

@@ -401,6 +401,34 @@ TEST_F(RenderPuzzleTest, MovesTheGameMakesForOthersGlideLikeThePlayersOwn) {
     EXPECT_EQ(board.lastMoveDirection(), Direction::Right);
 }
 
+TEST_F(RenderPuzzleTest, AHintShowsUntilTheNextMoveOrForTwoSeconds) {
+    // Tile 5 moved right: the hint is to press tile 4 at (0, 1), which goes right. c = 100.
+    auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
+    grid->ShiftDirection(Direction::Right);
+    auto board = makeBoard(grid, QSize(300, 200));
+    const QImage plain = render(*board);
+    board->showHint({0, 1}, Direction::Right);
+    ASSERT_TRUE(board->isShowingHint());
+    QImage image = render(*board);
+    EXPECT_TRUE(near(pixelAt(image, 50, 150), Qt::white, 40)) << "the arrow across the piece";
+    EXPECT_TRUE(near(pixelAt(image, 10, 150), Qt::white, 60)) << "the ring round it";
+    EXPECT_TRUE(near(pixelAt(image, 250, 150), pixelAt(plain, 250, 150))) << "nothing else";
+    if (const QByteArray folder = qgetenv("BOARD_SHOTS"); !folder.isEmpty()) {
+        image.save(QString::fromLocal8Bit(folder) + "/hint-2x3.png");
+    }
+
+    board->hintDriver().setElapsed(1000);
+    EXPECT_TRUE(board->isShowingHint());
+    board->hintDriver().setElapsed(2000);
+    EXPECT_FALSE(board->isShowingHint());
+    EXPECT_EQ(render(*board), plain);
+
+    board->showHint({0, 1}, Direction::Right);
+    board->ShiftDirection(Direction::Right); // any move ends it
+    EXPECT_FALSE(board->isShowingHint());
+    EXPECT_EQ(grid->moveCt(), 2);
+}
+
 TEST_F(RenderPuzzleTest, NotificationsAfterTheBoardIsGoneReachNothing) {
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
     auto board = makeBoard(grid, QSize(300, 200));
