@@ -125,6 +125,9 @@ class Hands {
 public:
     Hands(const XSession& x, GameProcess& game) : _x(x), _game(game) {}
 
+    // A key that closes an open list is the exception: its release may be sent to the list's
+    // window while the list is closing, and be dropped with it. Those keys are followed by a
+    // wait for what they do (the list gone, a new game) instead.
     void press(const QString& key) {
         const int seen = count("keys");
         _x.key(key);
@@ -258,6 +261,10 @@ TEST_F(RealWindow, ClicksOnCellsLogTheirCellInEveryArrangement) {
             ASSERT_GT(game->lines().size(), tap + 1);
             EXPECT_EQ(game->lines()[tap + 1],
                       QStringLiteral("(%1, %2)").arg(target.x()).arg(target.y()));
+            // The next click lands on a board at rest, as a player's would.
+            game->waitFor("the board's move to end", [](const QJsonObject& s) {
+                return !s["board"].toObject()["moving"].toBool();
+            });
         }
     }
 }
@@ -294,13 +301,14 @@ TEST_F(RealWindow, HowToPlayStaysOnScreenOnceShownAndMatchesTheWindowOnceStill) 
     // (How soon the dialog appears is a figure for the screen benchmark, not a test.)
     std::vector<QImage> frames;
     x->click(button.x(), button.y());
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     for (int still = 0; still < 5;) {
         frames.push_back(x->screenshot(windowArea));
         const QJsonObject state = game->state();
         if (state.contains("help") && !state["help"].toObject()["fading"].toBool()) {
             ++still;
         }
-        ASSERT_LT(frames.size(), 2000u) << "How to Play never stood still";
+        ASSERT_TRUE(std::chrono::steady_clock::now() < deadline) << "How to Play never stood still";
     }
     const QJsonObject state = helpOpen();
     ASSERT_TRUE(state.contains("help"));
@@ -444,8 +452,9 @@ TEST_F(RealWindow, KeysOpenAClosedListAndOnlyTheOpenListChooses) {
         QJsonObject state = game->state();
         EXPECT_TRUE(state.contains("popup"));
         EXPECT_EQ(state["level"].toString(), start);
-        press(QStringLiteral("Escape")); // closes it without choosing
-        state = game->state();
+        x->key(QStringLiteral("Escape")); // closes it without choosing
+        state = game->waitFor("the list to close",
+                              [](const QJsonObject& s) { return !s.contains("popup"); });
         EXPECT_FALSE(state.contains("popup"));
         EXPECT_EQ(state["level"].toString(), start);
     }
@@ -458,7 +467,7 @@ TEST_F(RealWindow, KeysOpenAClosedListAndOnlyTheOpenListChooses) {
     press(QStringLiteral("space"));
     press(QStringLiteral("Down"));
     const int from = static_cast<int>(game->lines().size());
-    press(QStringLiteral("Return"));
+    x->key(QStringLiteral("Return")); // closes the list: waited for below
     ASSERT_GE(game->waitForLine(ready, from), 0);
     const QJsonObject state = readyWithBoardFocus();
     EXPECT_EQ(state["level"].toString(), "Intro B (3×4)");
@@ -490,7 +499,7 @@ TEST_F(RealWindow, EveryWindowShapeKeepsTheValuesLegibleAndTheBoardItsSize) {
     press(QStringLiteral("Tab"));
     press(QStringLiteral("space"));
     press(QStringLiteral("End"));
-    press(QStringLiteral("Return"));
+    x->key(QStringLiteral("Return")); // closes the list: waited for below
     ASSERT_EQ(readyWithBoardFocus()["level"].toString(), "Level 12 (5×5)");
 
     const Shape sizes[] = {
@@ -557,7 +566,7 @@ TEST_F(RealWindow, ChoosingALevelChangesNoListsSize) {
         for (const QString& key : choice.keys) {
             press(key);
         }
-        press(QStringLiteral("Return"));
+        x->key(QStringLiteral("Return")); // closes the list: waited for below
         const QJsonObject state =
             game->waitFor(std::string("the game of ") + choice.level, [&](const QJsonObject& s) {
                 return s["level"].toString() == QString::fromUtf8(choice.level) &&
