@@ -14,8 +14,11 @@ all: build
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The development build, which the tests play: its game carries the end-to-end tests' probe
+# (inert unless VARDELLO_PROBE_DIR is set). The package and installs are built without it.
+$(BUILD)/build.ninja: Makefile
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDELLO_TEST_PROBE=ON
+	@touch $@
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -64,6 +67,7 @@ PKG_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 package: deps
 	cmake -S . -B $(PKG_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DVARDELLO_BUILD_TESTS=OFF \
+	    -DVARDELLO_TEST_PROBE=OFF \
 	    -DCMAKE_CXX_FLAGS="$$($(PKG_FLAGS) CPPFLAGS) $$($(PKG_FLAGS) CXXFLAGS)" \
 	    -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
 	    -DCMAKE_EXE_LINKER_FLAGS="$$($(PKG_FLAGS) LDFLAGS)" \

@@ -4,7 +4,6 @@
 #include "game/assetbundle.h"
 #include "game/controller.h"
 #include "screen/myhomepage.h"
-#include "screen/screenprobe.h"
 #include "screen/theme.h"
 
 #include <QApplication>
@@ -71,17 +70,35 @@ void setUpApplication(QApplication& app) {
     app.setFont(font);
 }
 
+namespace {
+constexpr QSize minimumWindowSize(360, 360);
+}
+
+QSize firstWindowSize(const QSize& available) {
+    constexpr double share = 0.8;
+    constexpr double landscapeRatio = 1.7;
+    constexpr double portraitRatio = 0.6;
+    QSize size(static_cast<int>(share * available.width()),
+               static_cast<int>(share * available.height()));
+    // Rounded down, so the ratio stays on its side of the bound.
+    if (available.width() >= available.height()) {
+        size.setHeight(std::min(size.height(), static_cast<int>(size.width() / landscapeRatio)));
+    } else {
+        size.setWidth(std::min(size.width(), static_cast<int>(size.height() * portraitRatio)));
+    }
+    return size.expandedTo(minimumWindowSize).boundedTo(available);
+}
+
 MainWindow::MainWindow() {
     setWindowTitle(QStringLiteral("Vardello"));
-    setMinimumSize(360, 360);
-    // A landscape-ish first window that takes most of the display without filling it.
-    QSize size(1200, 800);
+    setMinimumSize(minimumWindowSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize available = screen->availableGeometry().size();
-        size = size.scaled(available * 0.85, Qt::KeepAspectRatio).boundedTo(QSize(1600, 1000));
-        size = size.expandedTo(QSize(360, 360));
+        const QRect available = screen->availableGeometry();
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                        firstWindowSize(available.size()), available));
+    } else {
+        resize(1200, 800);
     }
-    resize(size);
 }
 
 MainWindow::~MainWindow() = default;
@@ -98,7 +115,6 @@ void MainWindow::setVisible(bool visible) {
     _homePage->setAttribute(Qt::WA_OpaquePaintEvent);
     _homePage->setGeometry(rect());
     _homePage->show();
-    attachScreenProbeFromEnvironment(*_homePage);
     keepFreedMemoryOnceReady(_homePage->controller());
 }
 

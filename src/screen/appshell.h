@@ -15,10 +15,18 @@ class MyHomePage;
 // locale en-US, the font. Call once, right after the QApplication exists.
 void setUpApplication(QApplication& app);
 
-// The game's window, titled "Vardello", sized to suit the display. It builds the screen when it
-// is first shown: the window is mapped first and the screen built while the display maps it, so
-// the window is there sooner and its first frame, painted when the display exposes it, still
-// shows the whole screen.
+// The first size of the game's window on a screen whose available area is `available`: on a
+// screen at least as wide as it is high a landscape window (width at least 1.7 × height), on a
+// taller one a portrait window (width at most 0.6 × height), the largest such size within four
+// fifths of the area's width and height, so the board gets 0.9 of the window's shorter side
+// instead of the 0.6 a square window gives it. The ratios keep clear of the shapes' bounds
+// (1.63 and 0.67), so a window a few pixels off still has its shape. Never larger than the area.
+QSize firstWindowSize(const QSize& available);
+
+// The game's window, titled "Vardello", sized to suit the display and centred on it. It builds the
+// screen when it is first shown: the window is mapped first and the screen built while the display
+// maps it, so the window is there sooner and its first frame, painted when the display exposes it,
+// still shows the whole screen.
 class MainWindow final : public QWidget {
 public:
     MainWindow();

@@ -1,8 +1,10 @@
-// The compact push-button look: small padding, rounded corners, colours from the palette.
+// The compact push-button look: small padding, rounded corners, colours from the palette, a wide
+// focus frame in the theme's blue.
 #include "screen/compactbutton.h"
 
 #include "screen/pixels.h"
 #include "screen/textstyle.h"
+#include "screen/theme.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -20,22 +22,29 @@ void applyCompactStyle(QPushButton* button, double fontSize) {
     const QPalette palette = QApplication::palette(button);
     const QColor face = palette.color(QPalette::Active, QPalette::Button);
     const QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
-    const QColor focus = palette.color(QPalette::Active, QPalette::Highlight);
-    // A fixed border width keeps the button from changing size when it takes the focus.
+    // The border and the padding inside it keep one sum, so the label stays put when the
+    // button takes the keyboard and its thin border grows into the wide blue focus frame.
     const int border = px(0.06 * fontSize, 1);
+    const int focusFrame = theme::focusFrameWidth(fontSize);
+    const int padV = px(0.15 * fontSize, 1);
+    const int padH = px(0.6 * fontSize, 2);
+    const auto number = [](int value) { return QString::number(std::max(0, value)); };
     const QString sheet =
         QStringLiteral("QPushButton { color: %1; background-color: %2; border: %3px solid %4;"
-                       " border-radius: %5px; padding: %6px %7px; min-width: %8px; }"
+                       " border-radius: %5px; padding: %6px %7px; min-width: %8px;"
+                       // The frame is the focus mark: no second one inside it.
+                       " outline: none; }"
                        "QPushButton:hover { background-color: %9; }"
                        "QPushButton:pressed { background-color: %10; }"
-                       "QPushButton:focus { border-color: %11; }"
+                       "QPushButton:focus { border: %11px solid %12; padding: %13px %14px; }"
                        // Greyed but still legible, whatever the palette's own disabled colours.
                        "QPushButton:disabled { color: #8a8a8a; background-color: #e0e0e0;"
                        " border-color: #cfcfcf; }")
-            .arg(text.name(), face.name(), QString::number(border), face.darker(130).name(),
-                 QString::number(px(0.25 * fontSize, 2)), QString::number(px(0.15 * fontSize, 1)),
-                 QString::number(px(0.6 * fontSize, 2)), QString::number(px(1.5 * fontSize, 0)),
-                 face.lighter(106).name(), face.darker(115).name(), focus.name());
+            .arg(text.name(), face.name(), number(border), face.darker(130).name(),
+                 number(px(0.25 * fontSize, 2)), number(padV), number(padH),
+                 number(px(1.5 * fontSize, 0)), face.lighter(106).name(), face.darker(115).name(),
+                 number(focusFrame), theme::primaryBlue.name(), number(padV + border - focusFrame),
+                 number(padH + border - focusFrame));
     button->setStyleSheet(sheet);
 }
 

@@ -3,6 +3,7 @@
 
 #include "screen/pixels.h"
 #include "screen/textstyle.h"
+#include "screen/theme.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QStylePainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vardello {
@@ -32,6 +34,11 @@ void DropDown::setEntries(const QStringList& items, const QString& value) {
     setCurrentIndex(static_cast<int>(items.indexOf(value)));
 }
 
+void DropDown::setPossibleEntries(const QStringList& texts) {
+    _possibleEntries = texts;
+    updateGeometry();
+}
+
 void DropDown::setFontSize(double fontSize) {
     _fontSize = fontSize;
     const QFont font = textFont(QComboBox::font(), fontSize);
@@ -40,9 +47,16 @@ void DropDown::setFontSize(double fontSize) {
     updateGeometry();
 }
 
-// The frame around the value: thin, so the list is as wide as its longest entry and its arrow.
+void DropDown::setFocusFrameWidth(int width) {
+    _focusFrameWidth = std::max(2, width);
+    updateGeometry();
+    update();
+}
+
+// The frame around the value: thin, so the list is as wide as its longest entry and its arrow,
+// yet never narrower than the focus frame drawn in it.
 int DropDown::margin() const {
-    return px(0.15 * _fontSize, 2);
+    return std::max(px(0.15 * _fontSize, 2), _focusFrameWidth);
 }
 
 int DropDown::arrowSize() const {
@@ -50,14 +64,20 @@ int DropDown::arrowSize() const {
 }
 
 QSize DropDown::sizeHint() const {
-    // The widest entry, so the list keeps its width whichever entry it shows. Advances are
-    // fractional: rounding one down would cut the last letter off that entry.
+    // The widest entry it holds or can ever hold, so the list keeps its width whichever entry
+    // it shows. Advances are fractional: rounding one down would cut the last letter off that
+    // entry.
     const QFontMetrics metrics(font());
     const QFontMetricsF exact(font());
     int widest = 0;
+    const auto cover = [&](const QString& text) {
+        widest = std::max(widest, static_cast<int>(std::ceil(exact.horizontalAdvance(text))));
+    };
     for (int i = 0; i < count(); ++i) {
-        widest =
-            std::max(widest, static_cast<int>(std::ceil(exact.horizontalAdvance(itemText(i)))));
+        cover(itemText(i));
+    }
+    for (const QString& text : _possibleEntries) {
+        cover(text);
     }
     return {margin() + widest + arrowSize() + margin(),
             std::max(metrics.height(), arrowSize()) + 2 * margin()};
@@ -78,7 +98,20 @@ void DropDown::paintEvent(QPaintEvent*) {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     option.subControls &= ~QStyle::SC_ComboBoxArrow; // drawn below, at the text's scale
+    // The style's own focus mark is a faint line; the frame below replaces it.
+    option.state &= ~QStyle::State_HasFocus;
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (hasFocus()) {
+        // In the margin round the value, so the value stays where it is.
+        const double frame = _focusFrameWidth;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(theme::primaryBlue, frame));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(frame / 2, frame / 2, -frame / 2, -frame / 2), frame, frame);
+        painter.restore();
+    }
 
     const double arrow = 1.2 * _fontSize;
     const QRectF box(width() - margin() - arrow, (height() - arrow) / 2.0, arrow, arrow);

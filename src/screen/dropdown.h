@@ -1,4 +1,5 @@
-// A drop-down list of texts whose arrow is sized with its text (1.2 × the text size).
+// A drop-down list of texts whose arrow is sized with its text (1.2 × the text size), with a
+// focus frame in the theme's blue.
 #pragma once
 
 #include <QComboBox>
@@ -16,7 +17,12 @@ public:
 
     // Replaces the entries (only when they differ) and shows `value` as the choice.
     void setEntries(const QStringList& items, const QString& value);
+    // Every text the list can ever hold, whatever its entries now: its size covers the widest
+    // of them, so changing the entries never changes the list's size.
+    void setPossibleEntries(const QStringList& texts);
     void setFontSize(double fontSize);
+    // The focus frame's width; the margin round the value is at least as wide.
+    void setFocusFrameWidth(int width);
     // Whether the shown value fits uncut in the list's present width.
     bool showsWholeValue() const;
     QSize sizeHint() const override;
@@ -33,6 +39,8 @@ private:
     QRect valueRect() const;
 
     double _fontSize = 12;
+    QStringList _possibleEntries;
+    int _focusFrameWidth = 2;
 };
 
 } // namespace vardello

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace vardello {
 
@@ -41,6 +42,31 @@ QStringList toList(const std::vector<std::string>& items) {
         list << QString::fromStdString(item);
     }
     return list;
+}
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QStringList difficultyNames() {
+    QStringList names;
+    for (const Difficulty* difficulty : Difficulty::all()) {
+        names << toQString(difficulty->name());
+    }
+    return names;
+}
+
+// Every design any level offers, each once, in the order the levels first name them.
+QStringList allDesigns(const Wireframes& wireframes) {
+    QStringList designs;
+    for (const auto& level : wireframes.entries()) {
+        for (const std::string& design : level.second.keys()) {
+            if (!designs.contains(QString::fromStdString(design))) {
+                designs << QString::fromStdString(design);
+            }
+        }
+    }
+    return designs;
 }
 
 // "Spread": the free width is shared equally around the members, half a share at each end.
@@ -117,6 +143,11 @@ void MyHomePage::createWidgets() {
         _lists[i] = new DropDown(this);
         _lists[i]->setObjectName(QString::fromLatin1(names[i]) + QStringLiteral("List"));
     }
+    // Each list is sized for the widest entry it can ever show, so the lists keep one size (and
+    // one text size) for a window whichever level is chosen, and a click lands where a list was.
+    _lists[0]->setPossibleEntries(toList(_state->wireframes().keys()));
+    _lists[1]->setPossibleEntries(difficultyNames());
+    _lists[2]->setPossibleEntries(allDesigns(_state->wireframes()));
     // A choice in any list, the current entry included, starts a new game for it and then
     // hands the keyboard to the board.
     using Select = void (MyHomePageState::*)(const std::string&);
@@ -143,7 +174,9 @@ void MyHomePage::createWidgets() {
         _buttons[i] = new QPushButton(QString::fromUtf8(buttonTexts[i]), this);
         _buttons[i]->setObjectName(QString::fromLatin1(buttonNames[i]));
         _buttons[i]->setFocusPolicy(Qt::StrongFocus);
-        _buttons[i]->setAutoDefault(false);
+        // Return and Enter press the focused button, as Space does: QPushButton does that for
+        // an auto-default button, which outside a dialog means nothing else.
+        _buttons[i]->setAutoDefault(true);
     }
     connect(_buttons[0], &QPushButton::clicked, _state.get(), &MyHomePageState::howToPlayCommand);
     connect(_buttons[1], &QPushButton::clicked, _state.get(), &MyHomePageState::restoreCommand);
@@ -236,14 +269,7 @@ void MyHomePage::build() {
     // Selection row and buttons.
     _lists[0]->setEntries(toList(state.wireframes().keys()),
                           QString::fromStdString(state.selectedWireframeKey()));
-    QStringList difficulties;
-    for (const Difficulty* difficulty : Difficulty::all()) {
-        difficulties << QString::fromUtf8(difficulty->name().data(),
-                                          static_cast<qsizetype>(difficulty->name().size()));
-    }
-    _lists[1]->setEntries(
-        difficulties, QString::fromUtf8(state.difficulty().name().data(),
-                                        static_cast<qsizetype>(state.difficulty().name().size())));
+    _lists[1]->setEntries(difficultyNames(), toQString(state.difficulty().name()));
     _lists[2]->setEntries(toList(state.selectedLevelDesigns()),
                           QString::fromStdString(state.selectedDesignKey()));
     if (!loaded) {
@@ -389,13 +415,16 @@ void MyHomePage::fitSelectionRow(const Dimensions& d, int width, Placement& p) {
     for (std::size_t i = 0; i < 3; ++i) {
         setTextSize(_labels[i], d.h2);
         p.labels[i] = _labels[i]->sizeHint();
+        // As wide as the buttons' focus frame, whatever size the lists' text steps down to.
+        _lists[i]->setFocusFrameWidth(theme::focusFrameWidth(d.h2));
     }
     if (fits(d.dropdownFontSize)) {
         return;
     }
     // Too narrow at the list size (the landscape control column is): all three lists step down
-    // together to the largest whole pixel size at which the row fits. Only windows too small
-    // for any legible size get shortened values.
+    // together to the largest whole pixel size at which the row fits. The lists measure every
+    // entry they can ever hold, so that size follows from the window alone. Only windows too
+    // small for any legible size get shortened values.
     constexpr int smallestLegible = 9;
     for (int size = px(d.dropdownFontSize) - 1; size >= smallestLegible; --size) {
         if (fits(size)) {

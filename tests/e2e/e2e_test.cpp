@@ -1,19 +1,28 @@
 // The game in a real X server, played through the server's own input the way a player does:
 // clicks, keys, the wheel and window resizes, with what the display shows read back as pixels.
+// Every check waits for the state it needs (a probe field, a log line, the display's pixels),
+// never for a fixed time, so a busy machine makes the suite slower, not flaky.
 #include "gameprocess.h"
 #include "xsession.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vardello::e2e {
 namespace {
@@ -26,7 +35,8 @@ constexpr int landscape = 1;
 constexpr int square = 2;
 
 const QString ready = QStringLiteral("createRenderObject(.) invoked @");
-const QString loaded = QStringLiteral("=> All images loaded in ");
+const QString tapLine = QStringLiteral("tap down at (");
+const QRgb blue = 0xFF2196F3; // the theme's primary blue: the focus ring and frames
 
 struct Shape {
     const char* name;
@@ -73,38 +83,155 @@ double shareOf(const QImage& image, const QRect& rect, QRgb colour) {
     return all == 0 ? 0.0 : double(hits) / all;
 }
 
+int differingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return a.width() * a.height() + 1;
+    }
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += isColour(a.pixel(x, y), b.pixel(x, y), 2) ? 0 : 1;
+        }
+    }
+    return differing;
+}
+
+// How many pixels deep, from each side's middle inwards, a rectangle's edge is in one colour:
+// the thinnest of the four sides.
+int edgeDepth(const QImage& image, const QRect& rect, QRgb colour) {
+    const QPoint centre = rect.center();
+    const struct {
+        QPoint start;
+        QPoint step;
+    } sides[] = {{QPoint(rect.left(), centre.y()), QPoint(1, 0)},
+                 {QPoint(rect.right(), centre.y()), QPoint(-1, 0)},
+                 {QPoint(centre.x(), rect.top()), QPoint(0, 1)},
+                 {QPoint(centre.x(), rect.bottom()), QPoint(0, -1)}};
+    int thinnest = rect.width() + rect.height();
+    for (const auto& side : sides) {
+        int depth = 0;
+        while (depth < 20 && image.valid(side.start + depth * side.step) &&
+               isColour(image.pixel(side.start + depth * side.step), colour, 12)) {
+            ++depth;
+        }
+        thinnest = std::min(thinnest, depth);
+    }
+    return thinnest;
+}
+
+// The player's hands on one game: each input is handed to the X server and then waited for until
+// the game has received it (the probe counts the inputs its windows get).
+class Hands {
+public:
+    Hands(const XSession& x, GameProcess& game) : _x(x), _game(game) {}
+
+    // A key that closes an open list is the exception: its release may be sent to the list's
+    // window while the list is closing, and be dropped with it. Those keys are followed by a
+    // wait for what they do (the list gone, a new game) instead.
+    void press(const QString& key) {
+        const int seen = count("keys");
+        _x.key(key);
+        wait("keys", seen + 1, "the key " + key.toStdString());
+    }
+    void click(QPoint at) {
+        const int seen = count("buttons");
+        _x.click(at.x(), at.y());
+        wait("buttons", seen + 1, "a click");
+    }
+    // The wheel's steps, then a Shift key as a marker: input reaches the game in the order it
+    // was sent, so once the marker is in, so are the steps.
+    void wheel(QPoint at, int steps, bool down) {
+        _x.wheel(at.x(), at.y(), steps, down);
+        press(QStringLiteral("shift"));
+    }
+
+private:
+    int count(const char* kind) { return _game.state()["inputs"].toObject()[kind].toInt(); }
+    void wait(const char* kind, int count, const std::string& what) {
+        _game.waitFor(what + " to reach the game", [&](const QJsonObject& s) {
+            return s["inputs"].toObject()[kind].toInt() >= count;
+        });
+    }
+
+    const XSession& _x;
+    GameProcess& _game;
+};
+
 class RealWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() { x = std::make_unique<XSession>(2000, 1300); }
     static void TearDownTestSuite() { x.reset(); }
 
-    void SetUp() override { game = std::make_unique<GameProcess>(*x); }
-    void TearDown() override { game.reset(); }
+    void SetUp() override {
+        game = std::make_unique<GameProcess>(*x);
+        hands = std::make_unique<Hands>(*x, *game);
+    }
+    void TearDown() override {
+        hands.reset();
+        game.reset();
+    }
 
     QJsonObject resizeTo(int width, int height) {
         x->resizeWindow(game->window(), width, height);
-        return game->waitFor([&](const QJsonObject& s) {
-            const QRect window = rectOf(s["window"].toArray());
-            return window.width() == width && window.height() == height &&
-                   s["board"].toObject()["visible"].toBool();
+        return game->waitFor("the window to be " + std::to_string(width) + " × " +
+                                 std::to_string(height),
+                             [&](const QJsonObject& s) {
+                                 const QRect window = rectOf(s["window"].toArray());
+                                 return window.width() == width && window.height() == height &&
+                                        s["board"].toObject()["visible"].toBool();
+                             });
+    }
+
+    void press(const QString& key) { hands->press(key); }
+    void click(QPoint at) { hands->click(at); }
+
+    // How to Play open, its fade-in over; and gone again.
+    QJsonObject helpOpen() {
+        return game->waitFor("How to Play to be open and still", [](const QJsonObject& s) {
+            return s.contains("help") && !s["help"].toObject()["fading"].toBool();
         });
     }
-
-    // Presses one key and waits until the game has handled it.
-    void press(const QString& key) {
-        x->key(key);
-        game->settle();
-    }
-
-    QJsonObject helpOpen() {
-        return game->waitFor([](const QJsonObject& s) { return s.contains("help"); }, 3s);
-    }
     QJsonObject helpGone() {
-        return game->waitFor([](const QJsonObject& s) { return !s.contains("help"); }, 3s);
+        return game->waitFor("How to Play to be gone",
+                             [](const QJsonObject& s) { return !s.contains("help"); });
+    }
+    // A new game's pictures loaded and the board holding the keyboard again.
+    QJsonObject readyWithBoardFocus() {
+        return game->waitFor(
+            "the new game's board to be shown with the keyboard",
+            [](const QJsonObject& s) { return s["loaded"].toBool() && focusOf(s) == "boardArea"; });
+    }
+    QJsonObject tabTo(const QString& name) {
+        QJsonObject state = game->state();
+        for (int i = 0; i < 10 && focusOf(state) != name; ++i) {
+            press(QStringLiteral("Tab"));
+            state = game->state();
+        }
+        EXPECT_EQ(focusOf(state), name);
+        return state;
+    }
+
+    // Waits until the display's pixels in `area` pass `shows`; fails naming `what` when they do
+    // not within the time-out. Returns the last picture.
+    template <typename Predicate>
+    QImage waitForDisplay(const std::string& what, const QRect& area, Predicate shows) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        QImage image = x->screenshot(area);
+        while (!shows(image)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the display never showed " << what;
+                break;
+            }
+            game->lines(); // keeps the game's output flowing
+            QThread::msleep(20);
+            image = x->screenshot(area);
+        }
+        return image;
     }
 
     static std::unique_ptr<XSession> x;
     std::unique_ptr<GameProcess> game;
+    std::unique_ptr<Hands> hands;
 };
 
 std::unique_ptr<XSession> RealWindow::x;
@@ -128,12 +255,16 @@ TEST_F(RealWindow, ClicksOnCellsLogTheirCellInEveryArrangement) {
             const int from = static_cast<int>(game->lines().size());
             const QPointF centre =
                 origin + QPointF((target.x() + 0.5) * cell, (target.y() + 0.5) * cell);
-            x->click(window.x() + qRound(centre.x()), window.y() + qRound(centre.y()));
-            const int tap = game->waitForLine(QStringLiteral("tap down at ("), from, 3s);
+            click(QPoint(window.x() + qRound(centre.x()), window.y() + qRound(centre.y())));
+            const int tap = game->waitForLine(tapLine, from);
             ASSERT_GE(tap, 0) << "no tap logged for cell " << target.x() << "," << target.y();
             ASSERT_GT(game->lines().size(), tap + 1);
             EXPECT_EQ(game->lines()[tap + 1],
                       QStringLiteral("(%1, %2)").arg(target.x()).arg(target.y()));
+            // The next click lands on a board at rest, as a player's would.
+            game->waitFor("the board's move to end", [](const QJsonObject& s) {
+                return !s["board"].toObject()["moving"].toBool();
+            });
         }
     }
 }
@@ -161,28 +292,25 @@ TEST_F(RealWindow, TheBoardHasTheKeyboardAndTabVisitsEveryControlInOrder) {
                            "restoreButton", "rescrambleButton", "nextLevelButton", "boardArea"}));
 }
 
-TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
+TEST_F(RealWindow, HowToPlayStaysOnScreenOnceShownAndMatchesTheWindowOnceStill) {
     const QJsonObject screen = resizeTo(1600, 900);
     const QPoint button =
         screenPoint(screen, screen["buttons"].toArray()[0].toObject()["rect"].toArray());
-    // What the display shows in the first second after the click, frame by frame.
-    struct Frame {
-        std::chrono::milliseconds at;
-        QImage image;
-    };
-    std::vector<Frame> frames;
     const QRect windowArea = rectOf(screen["window"].toArray());
-    const auto clicked = std::chrono::steady_clock::now();
+    // What the display shows from the click until the fade-in is over, and a few frames more.
+    // (How soon the dialog appears is a figure for the screen benchmark, not a test.)
+    std::vector<QImage> frames;
     x->click(button.x(), button.y());
-    // Each frame is stamped with the moment its capture began: the pixels it holds are at least
-    // that recent.
-    while (std::chrono::steady_clock::now() - clicked < 1000ms) {
-        const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - clicked);
-        frames.push_back({at, x->screenshot(windowArea)});
-        game->settle(30ms);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (int still = 0; still < 5;) {
+        frames.push_back(x->screenshot(windowArea));
+        const QJsonObject state = game->state();
+        if (state.contains("help") && !state["help"].toObject()["fading"].toBool()) {
+            ++still;
+        }
+        ASSERT_TRUE(std::chrono::steady_clock::now() < deadline) << "How to Play never stood still";
     }
-    const QJsonObject state = game->state();
+    const QJsonObject state = helpOpen();
     ASSERT_TRUE(state.contains("help"));
 
     const QPoint window = rectOf(state["window"].toArray()).topLeft();
@@ -199,41 +327,48 @@ TEST_F(RealWindow, HowToPlayIsOnScreenAtOnceAndMatchesTheWindowOnceStill) {
                shareOf(image, middle, 0xFFEF9A9A) > 0.5 &&
                shareOf(image, ok.adjusted(4, 4, -4, -4), 0xFFB2EBF2) < 0.5;
     };
-    const auto first = std::find_if(frames.begin(), frames.end(),
-                                    [&](const Frame& frame) { return shown(frame.image); });
+    const auto first = std::find_if(frames.begin(), frames.end(), shown);
     ASSERT_NE(first, frames.end()) << "no frame shows the dialog";
-    first->image.save(shotPath(QStringLiteral("help-early-landscape")));
-    EXPECT_LE(first->at.count(), 500);
+    first->save(shotPath(QStringLiteral("help-early-landscape")));
     // Once shown it stays shown: no later frame falls back to a washed-out one.
     for (auto later = first; later != frames.end(); ++later) {
-        EXPECT_TRUE(shown(later->image)) << "at " << later->at.count() << " ms";
+        EXPECT_TRUE(shown(*later))
+            << "frame " << (later - frames.begin()) << " of " << frames.size();
     }
 
-    // Once still, the display shows exactly what a grab of the window paints.
-    game->settle(300ms);
+    // Once still, the display comes to show exactly what a grab of the window paints.
     QImage grab;
     game->state(&grab);
-    const QImage still = x->screenshot(QRect(window, grab.size()));
-    still.save(shotPath(QStringLiteral("help-landscape")));
     ASSERT_FALSE(grab.isNull());
-    int differing = 0;
     const QImage grabbed = grab.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < grabbed.height(); ++y) {
-        for (int xx = 0; xx < grabbed.width(); ++xx) {
-            differing += isColour(still.pixel(xx, y), grabbed.pixel(xx, y), 2) ? 0 : 1;
-        }
-    }
-    EXPECT_EQ(differing, 0) << "pixels where the display and the window's grab differ";
+    const QRect area(window, grab.size());
+    const QImage still =
+        waitForDisplay("what a grab of the window paints", area,
+                       [&](const QImage& image) { return differingPixels(image, grabbed) == 0; });
+    still.save(shotPath(QStringLiteral("help-landscape")));
+    EXPECT_EQ(differingPixels(still, grabbed), 0)
+        << "pixels where the display and the window's grab differ";
 
     // Right and Left page, and the display follows.
-    press(QStringLiteral("Right"));
-    game->settle(600ms);
-    EXPECT_DOUBLE_EQ(game->state()["help"].toObject()["page"].toDouble(), 1.0);
-    EXPECT_GT(shareOf(x->screenshot(QRect(window, grab.size())), middle, 0xFF90CAF9), 0.5);
-    press(QStringLiteral("Left"));
-    game->settle(600ms);
-    EXPECT_DOUBLE_EQ(game->state()["help"].toObject()["page"].toDouble(), 0.0);
-    EXPECT_GT(shareOf(x->screenshot(QRect(window, grab.size())), middle, 0xFFEF9A9A), 0.5);
+    struct Turn {
+        const char* key;
+        double page;
+        QRgb colour;
+    };
+    for (const Turn turn : {Turn{"Right", 1.0, 0xFF90CAF9}, Turn{"Left", 0.0, 0xFFEF9A9A}}) {
+        SCOPED_TRACE(turn.key);
+        press(QString::fromLatin1(turn.key));
+        const QJsonObject turned =
+            game->waitFor(std::string("the help to settle on page ") + std::to_string(turn.page),
+                          [&](const QJsonObject& s) {
+                              const QJsonObject h = s["help"].toObject();
+                              return h["pageSettled"].toBool() && h["page"].toDouble() == turn.page;
+                          });
+        EXPECT_DOUBLE_EQ(turned["help"].toObject()["page"].toDouble(), turn.page);
+        waitForDisplay(
+            "the page's colour in the middle of the panel", area,
+            [&](const QImage& image) { return shareOf(image, middle, turn.colour) > 0.5; });
+    }
 }
 
 TEST_F(RealWindow, EveryWayOfClosingHowToPlayGivesTheArrowsBackToTheBoard) {
@@ -247,14 +382,11 @@ TEST_F(RealWindow, EveryWayOfClosingHowToPlayGivesTheArrowsBackToTheBoard) {
     for (const Close close : {Close{"Escape", false}, Close{"Return", false}, Close{"space", false},
                               Close{"OK", true}}) {
         SCOPED_TRACE(close.how);
-        x->click(button.x(), button.y());
-        ASSERT_TRUE(helpOpen().contains("help"));
-        game->settle(300ms); // the fade-in is over: the panel stands in its place
-        QJsonObject state = game->state();
+        click(button);
+        QJsonObject state = helpOpen(); // the fade-in is over: the panel stands in its place
+        ASSERT_TRUE(state.contains("help"));
         if (close.withOk) {
-            const QPoint ok =
-                screenPoint(state, state["help"].toObject()["ok"].toObject()["rect"].toArray());
-            x->click(ok.x(), ok.y());
+            click(screenPoint(state, state["help"].toObject()["ok"].toObject()["rect"].toArray()));
         } else {
             press(QString::fromLatin1(close.how));
         }
@@ -273,15 +405,15 @@ TEST_F(RealWindow, EveryWayOfClosingHowToPlayGivesTheArrowsBackToTheBoard) {
         EXPECT_EQ(state["loadsStarted"].toInt(), 1);
     }
 
-    // Tab to "How to Play" and Space opens it too; F1 as well.
-    for (int i = 0; i < 4; ++i) {
-        press(QStringLiteral("Tab"));
+    // Tab to "How to Play" and Space, Return or keypad Enter opens it too; F1 as well.
+    for (const char* key : {"space", "Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        tabTo(QStringLiteral("howToPlayButton"));
+        press(QString::fromLatin1(key));
+        EXPECT_TRUE(helpOpen().contains("help"));
+        press(QStringLiteral("Escape"));
+        EXPECT_EQ(focusOf(helpGone()), "boardArea");
     }
-    EXPECT_EQ(focusOf(game->state()), "howToPlayButton");
-    press(QStringLiteral("space"));
-    EXPECT_TRUE(helpOpen().contains("help"));
-    press(QStringLiteral("Escape"));
-    EXPECT_EQ(focusOf(helpGone()), "boardArea");
     press(QStringLiteral("F1"));
     EXPECT_TRUE(helpOpen().contains("help"));
     press(QStringLiteral("Escape"));
@@ -294,11 +426,11 @@ TEST_F(RealWindow, TheWheelOverAClosedListChangesNothing) {
     const QJsonArray lists = before["lists"].toArray();
     for (int i = 0; i < lists.size(); ++i) {
         const QPoint centre = screenPoint(before, lists[i].toObject()["rect"].toArray());
-        x->wheel(centre.x(), centre.y(), 3, true);
-        x->wheel(centre.x(), centre.y(), 2, false);
+        hands->wheel(centre, 3, true);
+        hands->wheel(centre, 2, false);
     }
-    game->settle(300ms);
     const QJsonObject after = game->state();
+    EXPECT_GE(after["inputs"].toObject()["wheel"].toInt(), 15) << "the wheel's steps arrived";
     for (int i = 0; i < lists.size(); ++i) {
         EXPECT_EQ(after["lists"].toArray()[i].toObject()["value"], lists[i].toObject()["value"]);
     }
@@ -313,15 +445,16 @@ TEST_F(RealWindow, KeysOpenAClosedListAndOnlyTheOpenListChooses) {
     const QString start = game->state()["level"].toString();
 
     // Keys that would step a closed combo box through its entries open the list instead.
-    for (const char* key :
-         {"Down", "Up", "End", "Home", "Next", "Prior", "space", "Return", "F4", "alt+Down"}) {
+    for (const char* key : {"Down", "Up", "End", "Home", "Next", "Prior", "space", "Return",
+                            "KP_Enter", "F4", "alt+Down"}) {
         SCOPED_TRACE(key);
         press(QString::fromLatin1(key));
         QJsonObject state = game->state();
         EXPECT_TRUE(state.contains("popup"));
         EXPECT_EQ(state["level"].toString(), start);
-        press(QStringLiteral("Escape")); // closes it without choosing
-        state = game->state();
+        x->key(QStringLiteral("Escape")); // closes it without choosing
+        state = game->waitFor("the list to close",
+                              [](const QJsonObject& s) { return !s.contains("popup"); });
         EXPECT_FALSE(state.contains("popup"));
         EXPECT_EQ(state["level"].toString(), start);
     }
@@ -334,10 +467,9 @@ TEST_F(RealWindow, KeysOpenAClosedListAndOnlyTheOpenListChooses) {
     press(QStringLiteral("space"));
     press(QStringLiteral("Down"));
     const int from = static_cast<int>(game->lines().size());
-    press(QStringLiteral("Return"));
+    x->key(QStringLiteral("Return")); // closes the list: waited for below
     ASSERT_GE(game->waitForLine(ready, from), 0);
-    const QJsonObject state = game->waitFor(
-        [](const QJsonObject& s) { return s["loaded"].toBool() && focusOf(s) == "boardArea"; });
+    const QJsonObject state = readyWithBoardFocus();
     EXPECT_EQ(state["level"].toString(), "Intro B (3×4)");
     EXPECT_EQ(state["loadsStarted"].toInt(), 2);
     EXPECT_EQ(focusOf(state), "boardArea");
@@ -346,21 +478,17 @@ TEST_F(RealWindow, KeysOpenAClosedListAndOnlyTheOpenListChooses) {
 TEST_F(RealWindow, ClickingAnEntryInTheOpenListStartsItsGame) {
     const QJsonObject screen = resizeTo(1000, 1000);
     // "Difficulty:", whose current entry is chosen again: that too starts a new game.
-    const QPoint list =
-        screenPoint(screen, screen["lists"].toArray()[1].toObject()["rect"].toArray());
-    x->click(list.x(), list.y());
-    QJsonObject state = game->waitFor([](const QJsonObject& s) { return s.contains("popup"); }, 3s);
-    ASSERT_TRUE(state.contains("popup"));
-    game->settle(300ms);
-    state = game->state();
+    click(screenPoint(screen, screen["lists"].toArray()[1].toObject()["rect"].toArray()));
+    QJsonObject state = game->waitFor("the difficulty list to be open", [](const QJsonObject& s) {
+        return s["popup"].toObject()["entries"].toArray().size() == 5;
+    });
     const QJsonArray entries = state["popup"].toObject()["entries"].toArray();
     ASSERT_EQ(entries.size(), 5);
     const QRect hard = rectOf(entries[4].toObject()["rect"].toArray());
     const int from = static_cast<int>(game->lines().size());
-    x->click(hard.center().x(), hard.center().y());
+    click(hard.center());
     ASSERT_GE(game->waitForLine(ready, from), 0);
-    state = game->waitFor(
-        [](const QJsonObject& s) { return s["loaded"].toBool() && focusOf(s) == "boardArea"; });
+    state = readyWithBoardFocus();
     EXPECT_EQ(state["lists"].toArray()[1].toObject()["value"].toString(), "Hard");
     EXPECT_EQ(state["loadsStarted"].toInt(), 2);
     EXPECT_EQ(focusOf(state), "boardArea");
@@ -371,8 +499,8 @@ TEST_F(RealWindow, EveryWindowShapeKeepsTheValuesLegibleAndTheBoardItsSize) {
     press(QStringLiteral("Tab"));
     press(QStringLiteral("space"));
     press(QStringLiteral("End"));
-    press(QStringLiteral("Return"));
-    game->waitFor([](const QJsonObject& s) { return s["loaded"].toBool(); });
+    x->key(QStringLiteral("Return")); // closes the list: waited for below
+    ASSERT_EQ(readyWithBoardFocus()["level"].toString(), "Level 12 (5×5)");
 
     const Shape sizes[] = {
         {"landscape", 1600, 900, landscape},  {"landscape", 1280, 720, landscape},
@@ -407,45 +535,138 @@ TEST_F(RealWindow, EveryWindowShapeKeepsTheValuesLegibleAndTheBoardItsSize) {
     }
 }
 
+TEST_F(RealWindow, ChoosingALevelChangesNoListsSize) {
+    // At 1600 × 900 the 2×3 and 3×4 levels once had larger lists than the 4×4 and 5×5 ones, so
+    // a click where a list had been missed it. From the first level to a 4×4 one (Down five
+    // times), the last 5×5 one (End) and back to the first (Home). (The lists may move up or
+    // down with the goal's height: the landscape control column is centred vertically.)
+    resizeTo(1600, 900);
+    const auto listsOf = [](const QJsonObject& s) {
+        QJsonArray sizes;
+        for (const QJsonValue list : s["lists"].toArray()) {
+            const QJsonArray rect = list.toObject()["rect"].toArray();
+            sizes.append(QJsonArray{rect[2], rect[3], list.toObject()["fontPx"]});
+        }
+        return sizes;
+    };
+    const QJsonArray expected = listsOf(game->state());
+    struct Choice {
+        QStringList keys;
+        const char* level;
+    };
+    const Choice choices[] = {
+        {{"Down", "Down", "Down", "Down", "Down"}, "Level 1 (4×4)"},
+        {{"End"}, "Level 12 (5×5)"},
+        {{"Home"}, "Intro A (2×3)"},
+    };
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.level);
+        tabTo(QStringLiteral("tileLayoutList"));
+        press(QStringLiteral("space"));
+        for (const QString& key : choice.keys) {
+            press(key);
+        }
+        x->key(QStringLiteral("Return")); // closes the list: waited for below
+        const QJsonObject state =
+            game->waitFor(std::string("the game of ") + choice.level, [&](const QJsonObject& s) {
+                return s["level"].toString() == QString::fromUtf8(choice.level) &&
+                       s["loaded"].toBool() && focusOf(s) == "boardArea";
+            });
+        EXPECT_EQ(listsOf(state), expected)
+            << QJsonDocument(listsOf(state)).toJson(QJsonDocument::Compact).toStdString()
+            << " instead of "
+            << QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString();
+    }
+}
+
+TEST_F(RealWindow, ListsAndButtonsShowABlueFocusFrameThatMovesNoText) {
+    const QJsonObject screen = resizeTo(1600, 900);
+    const QPoint window = rectOf(screen["window"].toArray()).topLeft();
+    x->moveTo(0, 0); // no control under the pointer, none lit up
+    struct Control {
+        const char* name;
+        QJsonObject (*of)(const QJsonObject&);
+    };
+    const Control controls[] = {
+        {"tileLayoutList", [](const QJsonObject& s) { return s["lists"].toArray()[0].toObject(); }},
+        {"restoreButton",
+         [](const QJsonObject& s) { return s["buttons"].toArray()[1].toObject(); }},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        const QRect rect = rectOf(control.of(screen)["rect"].toArray()).translated(window);
+        // The control with some of the screen round it, for the record.
+        const QRect around = rect.adjusted(-40, -30, 40, 30);
+        tabTo(QString::fromLatin1(control.name));
+        const QRect local(rect.topLeft() - around.topLeft(), rect.size());
+        const QImage focused =
+            waitForDisplay("a blue frame round the focused control", around,
+                           [&](const QImage& image) { return edgeDepth(image, local, blue) >= 2; });
+        focused.save(shotPath(QStringLiteral("focus-%1").arg(control.name)));
+        const int depth = edgeDepth(focused, local, blue);
+        EXPECT_GE(depth, 2) << "the focus frame's width";
+
+        press(QStringLiteral("Tab")); // the focus moves on: the frame goes
+        const QImage unfocused =
+            waitForDisplay("the control without its frame", around,
+                           [&](const QImage& image) { return edgeDepth(image, local, blue) == 0; });
+        unfocused.save(shotPath(QStringLiteral("nofocus-%1").arg(control.name)));
+        // Inside the frame and its rounded corners the control looks the same, its text where it
+        // was.
+        const int corner = 3 * depth;
+        const QRect inside = local.adjusted(corner, corner, -corner, -corner);
+        EXPECT_EQ(differingPixels(focused.copy(inside), unfocused.copy(inside)), 0);
+    }
+}
+
 TEST_F(RealWindow, RestoreRescrambleAndNextLevelWorkFromTheKeyboard) {
     resizeTo(1000, 1000);
-    for (const char* arrow : {"Left", "Right", "Up", "Down"}) {
-        press(QString::fromLatin1(arrow));
-    }
-    ASSERT_GT(game->state()["moveCt"].toInt(), 0);
-
-    const auto tabTo = [&](const char* name) {
-        for (int i = 0; i < 8 && focusOf(game->state()) != name; ++i) {
-            press(QStringLiteral("Tab"));
+    // Space, Return and keypad Enter all press the focused button.
+    for (const char* key : {"space", "Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        for (const char* arrow : {"Left", "Right", "Up", "Down"}) {
+            press(QString::fromLatin1(arrow));
         }
-        ASSERT_EQ(focusOf(game->state()), name);
-    };
-    tabTo("restoreButton");
-    press(QStringLiteral("space"));
-    QJsonObject state = game->state();
-    EXPECT_EQ(state["moveCt"].toInt(), 0);
-    EXPECT_EQ(focusOf(state), "boardArea");
+        ASSERT_GT(game->state()["moveCt"].toInt(), 0);
+        tabTo(QStringLiteral("restoreButton"));
+        press(QString::fromLatin1(key));
+        QJsonObject state =
+            game->waitFor("Restore to bring the move count back to 0", [](const QJsonObject& s) {
+                return s["moveCt"].toInt() == 0 && focusOf(s) == "boardArea";
+            });
+        EXPECT_EQ(state["moveCt"].toInt(), 0);
 
-    const QString key = state["puzzleKey"].toString();
-    tabTo("rescrambleButton");
-    press(QStringLiteral("space"));
-    state = game->state();
-    EXPECT_NE(state["puzzleKey"].toString(), key);
-    EXPECT_EQ(state["loadsStarted"].toInt(), 1);
-    EXPECT_EQ(focusOf(state), "boardArea");
+        const QString puzzle = state["puzzleKey"].toString();
+        tabTo(QStringLiteral("rescrambleButton"));
+        press(QString::fromLatin1(key));
+        state = game->waitFor("Rescramble to deal a new board", [&](const QJsonObject& s) {
+            return s["puzzleKey"].toString() != puzzle && focusOf(s) == "boardArea";
+        });
+        EXPECT_NE(state["puzzleKey"].toString(), puzzle);
+        EXPECT_EQ(state["loadsStarted"].toInt(), 1);
+    }
 
-    tabTo("nextLevelButton");
-    press(QStringLiteral("space"));
-    state = game->waitFor(
-        [](const QJsonObject& s) { return s["loaded"].toBool() && focusOf(s) == "boardArea"; });
-    EXPECT_EQ(state["level"].toString(), "Intro B (3×4)");
-    EXPECT_EQ(state["loadsStarted"].toInt(), 2);
-    EXPECT_EQ(focusOf(state), "boardArea");
+    const char* const levels[] = {"Intro B (3×4)", "Intro C (3×4)", "Intro D (3×4)"};
+    int loads = 1;
+    for (const char* key : {"space", "Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        const QString before = game->state()["level"].toString();
+        tabTo(QStringLiteral("nextLevelButton"));
+        press(QString::fromLatin1(key));
+        ++loads;
+        const QJsonObject state =
+            game->waitFor("Next Level's game to be shown", [&](const QJsonObject& s) {
+                return s["level"].toString() != before && s["loaded"].toBool() &&
+                       focusOf(s) == "boardArea";
+            });
+        EXPECT_EQ(state["level"].toString(), QString::fromUtf8(levels[loads - 2]));
+        EXPECT_EQ(state["loadsStarted"].toInt(), loads);
+    }
 }
 
 TEST_F(RealWindow, CtrlQQuits) {
-    press(QStringLiteral("ctrl+q"));
-    EXPECT_TRUE(game->waitForExit(5s));
+    x->key(QStringLiteral("ctrl+q"));
+    EXPECT_TRUE(game->waitForExit());
     EXPECT_EQ(game->exitCode(), 0);
 }
 
@@ -460,6 +681,144 @@ TEST(RealWindowCommandLine, QtsOwnOptionsChangeNothing) {
     const QJsonObject state = game.state();
     EXPECT_EQ(state["layoutDirection"].toString(), "ltr");
     EXPECT_EQ(state["styleSheet"].toString(), "");
+}
+
+// The first window on the screens players have most: landscape on a landscape screen, portrait
+// on a portrait one, four fifths of the screen (no window manager here: the available area is
+// the whole screen), centred, with the board at 0.9 of its shorter side.
+TEST(FirstWindow, TakesTheScreensShapeAndFourFifthsOfIt) {
+    struct Screen {
+        int width;
+        int height;
+        QSize window;
+        int orientation;
+    };
+    for (const Screen screen :
+         {Screen{1920, 1080, {1536, 864}, landscape}, Screen{1366, 768, {1092, 614}, landscape},
+          Screen{1080, 1920, {864, 1536}, portrait}}) {
+        const QString name = QStringLiteral("%1x%2").arg(screen.width).arg(screen.height);
+        SCOPED_TRACE(name.toStdString());
+        XSession x(screen.width, screen.height);
+        GameProcess game(x);
+        const QJsonObject state = game.state();
+        const QRect window = rectOf(state["window"].toArray());
+        EXPECT_EQ(window.size(), screen.window);
+        EXPECT_TRUE(QRect(0, 0, screen.width, screen.height).contains(window));
+        EXPECT_NEAR(window.center().x(), screen.width / 2, 1);
+        EXPECT_NEAR(window.center().y(), screen.height / 2, 1);
+        EXPECT_EQ(state["orientation"].toInt(), screen.orientation);
+        const double s = std::min(window.width(), window.height());
+        const QRect area = rectOf(state["boardArea"].toObject()["rect"].toArray());
+        EXPECT_NEAR(std::max(area.width(), area.height()), 0.9 * s, 1.0);
+        // The board's ring, drawn round it once the board has the keyboard: the screen has been
+        // painted. From two pixels outside the board inwards, the ring's blue.
+        const QRect board = rectOf(state["board"].toObject()["rect"].toArray())
+                                .translated(window.topLeft())
+                                .adjusted(-2, -2, 2, 2);
+        const QImage shot = [&] {
+            const auto deadline = std::chrono::steady_clock::now() + patience;
+            QImage image = x.screenshot();
+            while (edgeDepth(image, board, blue) < 2 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                game.lines();
+                QThread::msleep(20);
+                image = x.screenshot();
+            }
+            return image;
+        }();
+        EXPECT_GE(edgeDepth(shot, board, blue), 2) << "the first window never showed its board";
+        shot.save(shotPath(QStringLiteral("first-window-%1").arg(name)));
+    }
+}
+
+// The probe reads its requests as untrusted input: a request that names a path, a FIFO in place
+// of the request file, a link or an oversized request are refused, and the game plays on.
+TEST(RealWindowProbe, RefusesRequestsThatCouldEscapeItsFolderOrBlockTheGame) {
+    XSession x(1400, 1000);
+    QTemporaryDir place; // holds the probe folder and a folder beside it
+    ASSERT_TRUE(place.isValid());
+    const QDir root(place.path());
+    ASSERT_TRUE(root.mkdir(QStringLiteral("probe")) && root.mkdir(QStringLiteral("outside")));
+    const QString probe = root.filePath(QStringLiteral("probe"));
+    ASSERT_TRUE(
+        QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // What a request id "x/../../outside/escaped" needs to reach the folder beside.
+    ASSERT_TRUE(QDir(probe).mkdir(QStringLiteral("state-x")));
+    GameProcess game(x, {}, probe);
+    ASSERT_GE(game.state()["inputs"].toObject()["keys"].toInt(), 0);
+
+    const auto refusals = [&] {
+        return static_cast<int>(game.errorLines().filter(QStringLiteral("refused")).size());
+    };
+    QFile target(root.filePath(QStringLiteral("outside/request")));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("77\n");
+    target.close();
+
+    struct Bad {
+        const char* what;
+        QByteArray request; // written as the request file, unless a FIFO or a link
+        bool fifo = false;
+        bool link = false;
+    };
+    const Bad bads[] = {
+        {"a path as its id", "x/../../outside/escaped grab\n"},
+        {"a parent folder as its id", "../outside/escaped\n"},
+        {"a sign", "-500\n"},
+        {"a word after the id", "600 grab please\n"},
+        {"more than 64 bytes", QByteArray(100, '8')},
+        {"a FIFO", {}, true},
+        {"a symbolic link", {}, false, true},
+    };
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(bad.what);
+        const int before = refusals();
+        const QString request = QDir(probe).filePath(QStringLiteral("request"));
+        if (bad.fifo || bad.link) {
+            QFile::remove(request);
+            if (bad.fifo) {
+                // A FIFO with no writer: opening it as a plain file would block the game.
+                ASSERT_EQ(::mkfifo(QFile::encodeName(request).constData(), 0600), 0);
+            } else {
+                ASSERT_TRUE(QFile::link(target.fileName(), request));
+            }
+        } else {
+            game.writeRequest(bad.request);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (refusals() == before && game.isRunning() &&
+               std::chrono::steady_clock::now() < deadline) {
+            QThread::msleep(20);
+        }
+        EXPECT_GT(refusals(), before) << "no refusal on stderr";
+        if (bad.fifo || bad.link) {
+            QFile::remove(request); // a link would lead the test's own next request astray
+        }
+        // The game plays on: a click on the board is heard, and the next request answered.
+        const QJsonObject state = game.state();
+        const int from = static_cast<int>(game.lines().size());
+        const QPoint board = screenPoint(state, state["board"].toObject()["rect"].toArray());
+        x.click(board.x(), board.y());
+        EXPECT_GE(game.waitForLine(tapLine, from), 0) << "the game no longer hears clicks";
+    }
+    // Nothing was written outside the probe folder, nor for a refused id inside it.
+    EXPECT_EQ(QDir(root.filePath(QStringLiteral("outside"))).entryList(QDir::Files),
+              QStringList{"request"});
+    for (const char* answer :
+         {"state--500.json", "state-600.json", "grab-600.png", "state-77.json", "grab-77.png"}) {
+        EXPECT_FALSE(QFile::exists(QDir(probe).filePath(QString::fromLatin1(answer)))) << answer;
+    }
+    EXPECT_TRUE(QDir(probe + QStringLiteral("/state-x")).isEmpty());
+}
+
+TEST(RealWindowProbe, IsNotAttachedToAFolderOthersCanWriteTo) {
+    XSession x(1400, 1000);
+    QTemporaryDir probe;
+    ASSERT_TRUE(probe.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(probe.path()).constData(), 0777), 0);
+    GameProcess game(x, {}, probe.path());
+    EXPECT_GE(game.waitForErrorLine(QStringLiteral("writable by others")), 0);
+    EXPECT_TRUE(game.isRunning());
 }
 
 } // namespace

@@ -1,30 +1,29 @@
 // The game process of the end-to-end tests.
 #include "gameprocess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QSaveFile>
-#include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <stdexcept>
 
 namespace vardello::e2e {
 
-GameProcess::GameProcess(const XSession& x, const QStringList& arguments) {
+GameProcess::GameProcess(const XSession& x, const QStringList& arguments,
+                         const QString& probeFolder)
+    : _probeFolder(probeFolder.isEmpty() ? _probe.path() : probeFolder) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), x.display());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("VARDELLO_PROBE_DIR"), _probe.path());
+    environment.insert(QStringLiteral("VARDELLO_PROBE_DIR"), _probeFolder);
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     _process.setProcessEnvironment(environment);
     _process.setProcessChannelMode(QProcess::SeparateChannels);
     _process.setReadChannel(QProcess::StandardOutput);
     XSession::endWithTheTest(_process);
     _process.start(QStringLiteral(VARDELLO_GAME), arguments);
-    if (!_process.waitForStarted(5000)) {
+    if (!_process.waitForStarted(static_cast<int>(patience.count()))) {
         throw std::runtime_error("the game did not start");
     }
     _window = x.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
@@ -37,7 +36,10 @@ GameProcess::GameProcess(const XSession& x, const QStringList& arguments) {
     }
     // With no window manager the keyboard goes where the X focus is: on the game's window.
     x.focusWindow(_window);
-    settle();
+    if (probeFolder.isEmpty()) {
+        waitFor("the game's window to be active",
+                [](const QJsonObject& s) { return s["active"].toBool(); });
+    }
 }
 
 GameProcess::~GameProcess() {
@@ -47,20 +49,39 @@ GameProcess::~GameProcess() {
     }
 }
 
+QString GameProcess::probeFolder() const {
+    return _probeFolder;
+}
+
 void GameProcess::readOutput() {
     _process.waitForReadyRead(0);
+    const auto split = [](QByteArray& partial, QStringList& lines) {
+        qsizetype end = 0;
+        while ((end = partial.indexOf('\n')) >= 0) {
+            lines << QString::fromUtf8(partial.left(end));
+            partial.remove(0, end + 1);
+        }
+    };
     _partial += _process.readAllStandardOutput();
-    _process.readAllStandardError(); // the game's warnings, if any, are not the test's business
-    qsizetype end = 0;
-    while ((end = _partial.indexOf('\n')) >= 0) {
-        _lines << QString::fromUtf8(_partial.left(end));
-        _partial.remove(0, end + 1);
-    }
+    _errorPartial += _process.readAllStandardError();
+    split(_partial, _lines);
+    split(_errorPartial, _errorLines);
+}
+
+void GameProcess::pause() {
+    // A short turn for the game; the output is read meanwhile, so its pipes never fill.
+    _process.waitForReadyRead(20);
+    readOutput();
 }
 
 const QStringList& GameProcess::lines() {
     readOutput();
     return _lines;
+}
+
+const QStringList& GameProcess::errorLines() {
+    readOutput();
+    return _errorLines;
 }
 
 int GameProcess::waitForLine(const QString& prefix, int from, std::chrono::milliseconds timeout) {
@@ -72,11 +93,26 @@ int GameProcess::waitForLine(const QString& prefix, int from, std::chrono::milli
                 return i;
             }
         }
-        if (std::chrono::steady_clock::now() >= deadline ||
-            _process.state() == QProcess::NotRunning) {
+        if (std::chrono::steady_clock::now() >= deadline || !isRunning()) {
             return -1;
         }
-        _process.waitForReadyRead(50);
+        pause();
+    }
+}
+
+int GameProcess::waitForErrorLine(const QString& text, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        readOutput();
+        for (int i = 0; i < _errorLines.size(); ++i) {
+            if (_errorLines[i].contains(text)) {
+                return i;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline || !isRunning()) {
+            return -1;
+        }
+        pause();
     }
 }
 
@@ -93,34 +129,36 @@ QJsonObject GameProcess::state() {
     return state(nullptr);
 }
 
-QJsonObject GameProcess::state(QImage* grab) {
-    const int id = ++_request;
-    QSaveFile request(_probe.filePath(QStringLiteral("request")));
+void GameProcess::writeRequest(const QByteArray& bytes) {
+    // Renamed into place whole, so the probe never reads half a request.
+    QSaveFile request(QDir(_probeFolder).filePath(QStringLiteral("request")));
     if (!request.open(QIODevice::WriteOnly)) {
         ADD_FAILURE() << "cannot write the probe's request";
-        return {};
+        return;
     }
-    request.write(QStringLiteral("%1%2\n").arg(id).arg(grab ? " grab" : "").toUtf8());
+    request.write(bytes);
     request.commit();
-    const QString answer = _probe.filePath(QStringLiteral("state-%1.json").arg(id));
-    for (int tries = 0; tries < 500 && !QFile::exists(answer); ++tries) {
-        readOutput();
-        QThread::msleep(10);
+}
+
+QJsonObject GameProcess::state(QImage* grab) {
+    const int id = ++_request;
+    writeRequest(QStringLiteral("%1%2\n").arg(id).arg(grab ? " grab" : "").toUtf8());
+    const QDir folder(_probeFolder);
+    const QString answer = folder.filePath(QStringLiteral("state-%1.json").arg(id));
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!QFile::exists(answer) && isRunning() && std::chrono::steady_clock::now() < deadline) {
+        pause();
     }
     QFile file(answer);
     if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "the game's probe did not answer";
+        ADD_FAILURE() << "the game's probe did not answer request " << id
+                      << (isRunning() ? "" : ": the game has ended");
         return {};
     }
     if (grab != nullptr) {
-        grab->load(_probe.filePath(QStringLiteral("grab-%1.png").arg(id)));
+        grab->load(folder.filePath(QStringLiteral("grab-%1.png").arg(id)));
     }
     return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-void GameProcess::settle(std::chrono::milliseconds pause) {
-    QThread::msleep(static_cast<unsigned long>(pause.count()));
-    readOutput();
 }
 
 bool GameProcess::waitForExit(std::chrono::milliseconds timeout) {

@@ -29,7 +29,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace vardello {
 namespace {
@@ -458,6 +460,108 @@ TEST_F(Screen, TheSelectionRowShowsWholeValuesWithRoomBetweenColumns) {
     }
 }
 
+TEST_F(Screen, ChoosingALevelChangesNoListsSizeOrTextSize) {
+    // The designs in "Image:" change with the level; no list's size or text may follow them.
+    // (In a landscape window the lists may move up or down: the control column is centred
+    // vertically, and the goal's height follows the level's proportions.)
+    const QSize windows[] = {{1600, 900}, {1280, 720}, {1000, 1000}, {600, 1000}};
+    std::map<int, std::array<std::pair<QSize, int>, 3>> first; // by window
+    for (const std::string& level : screen->controller().wireframes().keys()) {
+        screen->controller().selectLevel(level);
+        waitForReady();
+        for (std::size_t w = 0; w < std::size(windows); ++w) {
+            SCOPED_TRACE(level + " in " + std::to_string(windows[w].width()) + "x" +
+                         std::to_string(windows[w].height()));
+            screen->resize(windows[w]);
+            turnEventLoop();
+            std::array<std::pair<QSize, int>, 3> lists;
+            const DropDown* shown[] = {screen->levelList(), screen->difficultyList(),
+                                       screen->designList()};
+            for (std::size_t i = 0; i < 3; ++i) {
+                lists[i] = {shown[i]->size(), shown[i]->font().pixelSize()};
+                EXPECT_TRUE(shown[i]->showsWholeValue());
+            }
+            const auto [known, isNew] = first.try_emplace(static_cast<int>(w), lists);
+            for (std::size_t i = 0; i < 3 && !isNew; ++i) {
+                EXPECT_EQ(lists[i].first, known->second[i].first) << "list " << i;
+                EXPECT_EQ(lists[i].second, known->second[i].second) << "list " << i;
+            }
+        }
+    }
+}
+
+TEST_F(Screen, ReturnAndEnterPressTheFocusedButton) {
+    struct Press {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Press press : {Press{"Return", Qt::Key_Return, {}},
+                              Press{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                              Press{"Space", Qt::Key_Space, {}}}) {
+        SCOPED_TRACE(press.name);
+        for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+            if (grid().moveCt() == 0) {
+                board()->ShiftDirection(d);
+            }
+        }
+        ASSERT_GT(grid().moveCt(), 0);
+        screen->restoreButton()->setFocus();
+        QTest::keyClick(screen->restoreButton(), press.key, press.modifiers);
+        turnEventLoop();
+        EXPECT_EQ(grid().moveCt(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), screen->boardArea());
+    }
+}
+
+TEST_F(Screen, ListsAndButtonsShowABlueFocusFrameThatMovesNoText) {
+    const QColor blue(0x21, 0x96, 0xF3);
+    // How deep the blue reaches in from the middle of each side: the thinnest side.
+    const auto frameDepth = [&](const QImage& image) {
+        const QRect r = image.rect();
+        const QPoint starts[] = {{0, r.center().y()},
+                                 {r.right(), r.center().y()},
+                                 {r.center().x(), 0},
+                                 {r.center().x(), r.bottom()}};
+        const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        int thinnest = 100;
+        for (int side = 0; side < 4; ++side) {
+            int depth = 0;
+            while (depth < 20 && image.pixelColor(starts[side] + depth * steps[side]) == blue) {
+                ++depth;
+            }
+            thinnest = std::min(thinnest, depth);
+        }
+        return thinnest;
+    };
+    for (const QSize window : {QSize(1600, 900), QSize(600, 600)}) {
+        screen->resize(window);
+        turnEventLoop();
+        for (QWidget* control : {static_cast<QWidget*>(screen->levelList()),
+                                 static_cast<QWidget*>(screen->designList()),
+                                 static_cast<QWidget*>(screen->howToPlayButton()),
+                                 static_cast<QWidget*>(screen->restoreButton())}) {
+            SCOPED_TRACE(control->objectName().toStdString() + " in " +
+                         std::to_string(window.width()));
+            screen->boardArea()->setFocus();
+            turnEventLoop();
+            const QImage unfocused = control->grab().toImage();
+            const QSize size = control->size();
+            control->setFocus();
+            turnEventLoop();
+            EXPECT_EQ(control->size(), size);
+            const QImage focused = control->grab().toImage();
+            const int depth = frameDepth(focused);
+            EXPECT_GE(depth, 2) << "a frame of the theme's blue, at least 2 pixels wide";
+            EXPECT_EQ(frameDepth(unfocused), 0);
+            // Inside the frame and its rounded corners nothing changes: the text stays put.
+            const int corner = 3 * depth;
+            const QRect inside = focused.rect().adjusted(corner, corner, -corner, -corner);
+            EXPECT_EQ(focused.copy(inside), unfocused.copy(inside));
+        }
+    }
+}
+
 TEST_F(Screen, PortraitStacksTheBoardSectionRightUnderTheButtons) {
     screen->resize(800, 1200);
     turnEventLoop();
@@ -524,6 +628,36 @@ TEST_F(Screen, TabVisitsListsButtonsThenTheBoard) {
                                             screen->restoreButton(),   screen->rescrambleButton(),
                                             screen->nextLevelButton(), screen->boardArea()};
     EXPECT_EQ(visited, expected);
+}
+
+TEST(FirstWindowSize, TakesTheScreensShapeWithinFourFifthsOfIt) {
+    struct Row {
+        QSize available;
+        QSize window;
+        Orientation orientation;
+    };
+    for (const Row& row : {
+             Row{{1920, 1080}, {1536, 864}, Orientation::landscape},
+             Row{{1366, 768}, {1092, 614}, Orientation::landscape},
+             Row{{1080, 1920}, {864, 1536}, Orientation::portrait},
+             Row{{2560, 1440}, {2048, 1152}, Orientation::landscape},
+             // Squarer screens: the full width of the four fifths, the height cut to 1.7 : 1,
+             // or the full height and the width cut to 0.6 : 1.
+             Row{{1280, 1024}, {1024, 602}, Orientation::landscape},
+             Row{{1024, 1024}, {819, 481}, Orientation::landscape},
+             Row{{1200, 1920}, {921, 1536}, Orientation::portrait},
+             // Wider than 1.7 : 1 already: the whole four fifths.
+             Row{{3440, 1440}, {2752, 1152}, Orientation::landscape},
+             // A screen too small for the shape gives the window's least size, never more than
+             // the screen.
+             Row{{600, 450}, {480, 360}, Orientation::square},
+             Row{{300, 200}, {300, 200}, Orientation::square},
+         }) {
+        SCOPED_TRACE(row.available.width() * 10000 + row.available.height());
+        const QSize window = firstWindowSize(row.available);
+        EXPECT_EQ(window, row.window);
+        EXPECT_EQ(Dimensions{QSizeF(window)}.orientation, row.orientation);
+    }
 }
 
 TEST(MainWindow, BuildsTheScreenWhenShownAndKeepsItFillingTheWindow) {
