@@ -31,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -228,6 +229,8 @@ private:
         json["loadsStarted"] = game.loadsStarted();
         json["puzzleKey"] = QString::number(game.puzzleKey());
         json["moveCt"] = game.grid()->moveCt();
+        json["canUndo"] = game.canUndo();
+        json["canRedo"] = game.canRedo();
         json["solved"] = game.grid()->isSolved();
         json["moveCountText"] = screen.moveCountLine()->text();
 
@@ -263,6 +266,20 @@ private:
                 }
                 open["entries"] = entries;
             }
+            if (const QMenu* menu = screen.boardMenu(); menu == popup) {
+                open["menu"] = menu->objectName();
+                QJsonArray entries;
+                for (QAction* action : menu->actions()) {
+                    const QRect item = menu->actionGeometry(action);
+                    QJsonObject entry;
+                    entry["text"] = action->text();
+                    entry["key"] = action->shortcut().toString();
+                    entry["enabled"] = action->isEnabled();
+                    entry["rect"] = rectJson(QRect(menu->mapToGlobal(item.topLeft()), item.size()));
+                    entries.append(entry);
+                }
+                open["entries"] = entries;
+            }
             json["popup"] = open;
         }
         QJsonArray labels;
@@ -290,6 +307,7 @@ private:
             // A move or the solved board's final tile still animating.
             boardJson["moving"] = render->moveDriver().isRunning();
             boardJson["finalTileMoving"] = render->finalPieceDriver().isRunning();
+            boardJson["blank"] = QJsonArray{grid.blankCell().x, grid.blankCell().y};
             json["board"] = boardJson;
         }
         if (const HowToPlayDialog* dialog = screen.helpDialog()) {

@@ -664,6 +664,138 @@ TEST_F(RealWindow, RestoreRescrambleAndNextLevelWorkFromTheKeyboard) {
     }
 }
 
+// The board and everything drawn round it at rest: no glide, no bounce, no fade under way.
+bool atRest(const QJsonObject& s) {
+    const QJsonObject board = s["board"].toObject();
+    return s["loaded"].toBool() && board["visible"].toBool() && !board["moving"].toBool() &&
+           !board["finalTileMoving"].toBool();
+}
+
+// The arrow keys that slide a tile on the default 2×3 board, starting with one that applies:
+// pushing the blank's right neighbour left and back again always moves a tile.
+QStringList backAndForth(const QJsonObject& state, int count) {
+    const QJsonObject board = state["board"].toObject();
+    const bool rightNeighbour = board["blank"].toArray()[0].toInt() < board["colCt"].toInt() - 1;
+    QStringList keys;
+    for (int i = 0; i < count; ++i) {
+        keys << ((i % 2 == 0) == rightNeighbour ? QStringLiteral("Left") : QStringLiteral("Right"));
+    }
+    return keys;
+}
+
+TEST_F(RealWindow, UndoAndRedoGiveBackTheScreensBeforeAndAfterAMove) {
+    QJsonObject state = game->waitFor("the board at rest", atRest);
+    const QRect window = rectOf(state["window"].toArray());
+    const QImage before = x->screenshot(window);
+    press(backAndForth(state, 1).front());
+    state = game->waitFor("the move to land", [](const QJsonObject& s) {
+        return atRest(s) && s["moveCt"].toInt() == 1 && s["moveCountText"] == "Moves = 1";
+    });
+    const QImage after = x->screenshot(window);
+    ASSERT_GT(differingPixels(before, after), 100);
+
+    const struct {
+        const char* key;
+        int moves;
+        const QImage& screen;
+    } steps[] = {{"ctrl+z", 0, before},
+                 {"ctrl+y", 1, after},
+                 {"ctrl+z", 0, before},
+                 {"ctrl+shift+z", 1, after},
+                 {"ctrl+z", 0, before}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        press(QString::fromLatin1(step.key));
+        const QString text = QStringLiteral("Moves = %1").arg(step.moves);
+        game->waitFor(
+            std::string("the move count to read ") + text.toStdString(), [&](const QJsonObject& s) {
+                return atRest(s) && s["moveCt"].toInt() == step.moves && s["moveCountText"] == text;
+            });
+        const QImage shown =
+            waitForDisplay("the screen of that position", window, [&](const QImage& image) {
+                return differingPixels(image, step.screen) == 0;
+            });
+        EXPECT_EQ(differingPixels(shown, step.screen), 0);
+    }
+}
+
+TEST_F(RealWindow, KeysFasterThanTheAnimationAllApplyAndAllComeBack) {
+    const QJsonObject state = game->waitFor("the board at rest", atRest);
+    const QStringList keys = backAndForth(state, 9);
+    // One burst through the server, with no wait between the keys: most land mid-glide.
+    const int seen = state["inputs"].toObject()["keys"].toInt();
+    for (const QString& key : keys) {
+        x->key(key);
+    }
+    game->waitFor("every arrow to apply", [&](const QJsonObject& s) {
+        return s["inputs"].toObject()["keys"].toInt() >= seen + keys.size() &&
+               s["moveCt"].toInt() == keys.size();
+    });
+    for (int i = 0; i < keys.size(); ++i) {
+        x->key(QStringLiteral("ctrl+z"));
+    }
+    const QJsonObject undone =
+        game->waitFor("every move to be taken back", [](const QJsonObject& s) {
+            return s["moveCt"].toInt() == 0 && !s["canUndo"].toBool() && atRest(s);
+        });
+    EXPECT_TRUE(undone["canRedo"].toBool());
+}
+
+TEST_F(RealWindow, TheBoardMenuOpensOnARightClickTheMenuKeyAndShiftF10) {
+    QJsonObject state = game->waitFor("the board at rest", atRest);
+    press(backAndForth(state, 1).front());
+    state = game->waitFor("the move to land", [](const QJsonObject& s) {
+        return atRest(s) && s["moveCt"].toInt() == 1;
+    });
+    const QPoint centre = screenPoint(state, state["board"].toObject()["rect"].toArray());
+    const auto menuOpen = [&](const std::string& how) {
+        return game->waitFor("the board's menu to open on " + how, [](const QJsonObject& s) {
+            return s["popup"].toObject()["menu"].toString() == "boardMenu";
+        });
+    };
+    const auto menuGone = [&] {
+        return game->waitFor("the board's menu to close",
+                             [](const QJsonObject& s) { return !s.contains("popup"); });
+    };
+
+    x->click(centre.x(), centre.y(), 3);
+    QJsonObject open = menuOpen("a right click");
+    const QJsonArray entries = open["popup"].toObject()["entries"].toArray();
+    QStringList texts;
+    for (const QJsonValue& entry : entries) {
+        texts << entry.toObject()["text"].toString();
+    }
+    EXPECT_TRUE(texts.contains("Undo") && texts.contains("Redo")) << texts.join(", ").toStdString();
+    QJsonObject undo;
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject e = entry.toObject();
+        if (e["text"] == "Undo") {
+            undo = e;
+            EXPECT_TRUE(e["enabled"].toBool());
+            EXPECT_EQ(e["key"].toString(), "Ctrl+Z");
+        } else if (e["text"] == "Redo") {
+            EXPECT_FALSE(e["enabled"].toBool()) << "nothing to redo yet";
+        }
+    }
+    x->screenshot().save(shotPath(QStringLiteral("board-menu")));
+    const QRect entry = rectOf(undo["rect"].toArray());
+    x->click(entry.center().x(), entry.center().y());
+    menuGone();
+    state = game->waitFor("Undo from the menu to take the move back", [](const QJsonObject& s) {
+        return s["moveCt"].toInt() == 0 && s["canRedo"].toBool() && atRest(s);
+    });
+    EXPECT_EQ(focusOf(state), "boardArea");
+
+    for (const char* key : {"Menu", "shift+F10"}) {
+        SCOPED_TRACE(key);
+        x->key(QString::fromLatin1(key));
+        menuOpen(key);
+        x->key(QStringLiteral("Escape"));
+        menuGone();
+        EXPECT_EQ(game->state()["moveCt"].toInt(), 0) << "Escape chooses nothing";
+    }
+}
+
 TEST_F(RealWindow, CtrlQQuits) {
     x->key(QStringLiteral("ctrl+q"));
     EXPECT_TRUE(game->waitForExit());
