@@ -1,0 +1,206 @@
+// Solver figures on every board of the catalogue, from "Hard" scrambles with fixed seeds.
+//
+//   bench_solver [scrambles per board] [board filter]
+//
+// Per board: hint time (the time to the whole answer, which is the time to its first click)
+// as median, 95th percentile and maximum; the first call's time apart (it builds the tables);
+// mean solution length against the best known length; following the plan's hints and asking
+// the solver afresh after every click, both to the solved board; the solver's peak extra
+// resident memory and what is left of it once the solver is gone.
+#include "model/catalogue.h"
+#include "solver/solver.h"
+#include "solver/solverplan.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vardello {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Resident set size and its peak, in kB, from /proc/self/status.
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return std::atol(line.c_str() + prefix.size());
+        }
+    }
+    return -1;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
+// Replays clicks through the real grid; true when every click is legal and the end is solved.
+bool replays(const Grid& start, const std::vector<SolverClick>& clicks) {
+    auto grid = Grid::copy(start);
+    for (const SolverClick& click : clicks) {
+        Piece* piece = grid->pieceAt(click.cell.x, click.cell.y);
+        if (piece == nullptr || grid->DirectionPieceCanCascade(*piece) != click.direction ||
+            !grid->Cascade(*piece)) {
+            return false;
+        }
+    }
+    return grid->isSolved();
+}
+
+// Follows hints click by click through the real grid: from the plan, or (plan == nullptr)
+// asking the solver afresh in every position. Gives the clicks made, or -1 if it never ends.
+long followHints(Solver& solver, const Grid& start, const SolverPlan* plan, std::size_t limit) {
+    auto grid = Grid::copy(start);
+    long made = 0;
+    while (!grid->isSolved()) {
+        if (static_cast<std::size_t>(made) > limit) {
+            return -1;
+        }
+        const SolverPosition now = SolverPosition::of(*grid);
+        std::optional<SolverClick> hint;
+        if (plan != nullptr) {
+            hint = plan->nextFrom(now);
+        } else {
+            const auto clicks = solver.solve(now);
+            if (clicks && !clicks->empty()) {
+                hint = clicks->front();
+            }
+        }
+        if (!hint || !grid->Cascade(*grid->pieceAt(hint->cell.x, hint->cell.y))) {
+            return -1;
+        }
+        ++made;
+    }
+    return made;
+}
+
+int run(int scrambles, const std::string& filter) {
+    // The game's own malloc thresholds, so freed memory is measured as the game would keep it.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+
+    std::printf("Solver, %d Hard scrambles per board (fixed seeds), one thread. Times in ms.\n",
+                scrambles);
+    std::printf("%-34s %7s %7s %7s %8s %7s %6s %6s %6s %6s\n", "board", "median", "p95", "max",
+                "first", "length", "plan", "fresh", "peakMB", "leftMB");
+    const Wireframes wireframes = makeWireframes();
+    int boardIndex = 0;
+    bool allGood = true;
+    for (const auto& [level, designs] : wireframes.entries()) {
+        for (const auto& [design, factory] : designs.entries()) {
+            ++boardIndex;
+            const std::string name = level.substr(0, level.find(' ', 6)) + " " + design;
+            if (!filter.empty() && (level + " " + design).find(filter) == std::string::npos) {
+                continue;
+            }
+            std::mt19937_64 random(1000 + static_cast<unsigned>(boardIndex));
+            std::vector<std::shared_ptr<Grid>> grids;
+            for (int i = 0; i < scrambles; ++i) {
+                grids.push_back(scrambledGrid(factory, 10000, random));
+            }
+            const long rssBefore = statusKb("VmRSS");
+            resetPeak();
+            std::vector<double> times;
+            std::vector<double> lengths;
+            double first = 0;
+            int planOk = 0;
+            int freshOk = 0;
+            int freshTried = 0;
+            bool replayOk = true;
+            int gaveUp = 0;
+            const bool small = grids.front()->colCt() * grids.front()->rowCt() <= 16;
+            {
+                Solver solver(SolverPosition::of(*grids.front()));
+                for (std::size_t i = 0; i < grids.size(); ++i) {
+                    const SolverPosition from = SolverPosition::of(*grids[i]);
+                    const auto start = Clock::now();
+                    std::optional<std::vector<SolverClick>> clicks;
+                    try {
+                        clicks = solver.solve(from);
+                    } catch (const std::runtime_error&) {
+                        ++gaveUp;
+                    }
+                    const double ms = msSince(start);
+                    if (i == 0) {
+                        first = ms;
+                    } else {
+                        times.push_back(ms);
+                    }
+                    if (!clicks) {
+                        if (gaveUp >= 2 && i < 3) {
+                            break; // a board the solver cannot finish yet: no use timing more
+                        }
+                        continue;
+                    }
+                    if (!replays(*grids[i], *clicks)) {
+                        replayOk = false;
+                        continue;
+                    }
+                    lengths.push_back(static_cast<double>(clicks->size()));
+                    const SolverPlan plan(from, *clicks);
+                    if (followHints(solver, *grids[i], &plan, clicks->size()) ==
+                        static_cast<long>(clicks->size())) {
+                        ++planOk;
+                    }
+                    // Asking afresh after every click costs a whole solve per click: a few
+                    // walks on the small boards.
+                    if (i < 2 && small) {
+                        ++freshTried;
+                        if (followHints(solver, *grids[i], nullptr, 20 * clicks->size()) >= 0) {
+                            ++freshOk;
+                        }
+                    }
+                }
+            }
+            const long peak = statusKb("VmHWM");
+            const long left = statusKb("VmRSS");
+            if (times.empty()) {
+                times.push_back(first);
+            }
+            const double meanLength = std::accumulate(lengths.begin(), lengths.end(), 0.0) /
+                                      static_cast<double>(std::max<std::size_t>(1, lengths.size()));
+            std::printf(
+                "%-34s %7.1f %7.1f %7.1f %8.1f %7.1f %3d/%-2d %3d/%-2d %6.1f %6.1f%s\n",
+                name.c_str(), percentile(times, 0.5), percentile(times, 0.95),
+                *std::max_element(times.begin(), times.end()), first, meanLength, planOk, scrambles,
+                freshOk, freshTried, static_cast<double>(peak - rssBefore) / 1024.0,
+                static_cast<double>(left - rssBefore) / 1024.0, replayOk ? "" : "  REPLAY FAILED");
+            std::fflush(stdout);
+            allGood = allGood && replayOk && gaveUp == 0 && planOk == scrambles;
+        }
+    }
+    std::printf(allGood ? "Every scramble solved and replayed.\n"
+                        : "Some scrambles unsolved or not replayed (see above).\n");
+    return 0; // figures, not a verdict: `make bench` goes on to the other benchmarks
+}
+
+} // namespace
+} // namespace vardello
+
+int main(int argc, char** argv) {
+    const int scrambles = argc > 1 ? std::max(2, std::atoi(argv[1])) : 50;
+    const std::string filter = argc > 2 ? argv[2] : "";
+    return vardello::run(scrambles, filter);
+}

@@ -1,0 +1,47 @@
+// The solver: the clicks that take a position of one board to its solved pattern.
+//
+// Thread rules: a Solver is made for one board and may be handed to a worker thread; solve()
+// is called from one thread at a time (it keeps tables between calls and is not locked).
+// SolverPosition values are immutable and may be shared between threads freely. Tables are
+// built inside solve(), never in the constructor, and freed with the Solver.
+#pragma once
+
+#include "solverplan.h"
+#include "solverposition.h"
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace vardello {
+
+class Board;
+class PatternSearch;
+
+class Solver {
+public:
+    // Any position of the board: only the board's shape and solution are taken from it.
+    explicit Solver(const SolverPosition& anyPositionOfThatBoard);
+    ~Solver();
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    // Clicks from `from` to a solved position (none when it is solved already), each legal in
+    // the position the ones before it leave. nullopt only when `stop` was requested, which it
+    // notices within a few milliseconds. Throws std::invalid_argument for a position of
+    // another board, and std::runtime_error when every stage order runs out of budget (today
+    // on the 5×5 boards of Levels 10 and 12, whose pockets and corridors the stage orders do
+    // not yet plan for).
+    std::optional<std::vector<SolverClick>> solve(const SolverPosition& from,
+                                                  std::stop_token stop = {});
+
+    // Bytes held in tables between calls.
+    std::size_t tableBytes() const;
+
+private:
+    std::shared_ptr<const Board> _board;
+    std::unique_ptr<PatternSearch> _patterns; // built on first use, for boards it suits
+};
+
+} // namespace vardello
