@@ -2,6 +2,7 @@
 #include "game/controller.h"
 
 #include "game/imageloader.h"
+#include "game/solverrunner.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -23,7 +24,23 @@ std::mt19937_64 freshGenerator() {
 
 MyHomePageState::MyHomePageState(std::shared_ptr<const AssetBundle> bundle, QObject* parent)
     : QObject(parent), _random(freshGenerator()), _designFolders(makeDesignFolders()),
-      _wireframes(makeWireframes()), _bundle(std::move(bundle)) {
+      _wireframes(makeWireframes()), _bundle(std::move(bundle)),
+      _solver(new SolverRunner(this)) {
+    // A search that answers quickly shows nothing; one that takes longer shows the board at
+    // work until it ends.
+    _busyDelay.setSingleShot(true);
+    _busyDelay.setInterval(busyAfter);
+    connect(&_busyDelay, &QTimer::timeout, this, [this] { setBusy(_solver->isSearching()); });
+    connect(_solver, &SolverRunner::searchingChanged, this, [this](bool searching) {
+        if (searching) {
+            _busyDelay.start();
+        } else {
+            _busyDelay.stop();
+            setBusy(false);
+        }
+    });
+    _solveSteps.setInterval(solveStepInterval);
+    connect(&_solveSteps, &QTimer::timeout, this, &MyHomePageState::solveStep);
     _selectedWireframeKey = _wireframes.front().first;
     _selectedDesignKey = _wireframes.front().second.front().first;
     _immutableGrid = currentGridFactory()();
@@ -78,7 +95,16 @@ void MyHomePageState::play(std::shared_ptr<Grid> grid) {
             },
             Qt::QueuedConnection);
     });
-    _moveSubscription = _game->listen([this](const Game::Move&) { emit historyChanged(); });
+    _moveSubscription = _game->listen([this](const Game::Move&) {
+        if (!_solverMoving) {
+            // The player moved: an answer for the position before is of no use any more.
+            stopSolving();
+            _solver->cancel();
+        }
+        emit historyChanged();
+    });
+    stopSolving();
+    _solver->cancel();
     ++_puzzleKey;
     emit historyChanged();
 }
@@ -106,6 +132,9 @@ void MyHomePageState::redoCommand() {
 }
 
 void MyHomePageState::newGame() {
+    // Another board: the solver's tables and the plan are of no use for it.
+    _solver->forgetBoard();
+    _plan = SolverPlan();
     _immutableGrid = currentGridFactory()();
     _rescramble();
     imageReload();
@@ -164,6 +193,85 @@ void MyHomePageState::runLoad() {
             _loadError = message;
             requestRebuild();
         });
+}
+
+bool MyHomePageState::canHint() const {
+    return _imagesLoaded && !_grid->isSolved();
+}
+
+void MyHomePageState::hintCommand() {
+    stopSolving();
+    if (!canHint()) {
+        return;
+    }
+    if (const std::optional<SolverClick> next = _plan.nextFrom(SolverPosition::of(*_grid))) {
+        emit hintReady(next->cell, next->direction);
+        return;
+    }
+    findSolution(Wanted::hint);
+}
+
+void MyHomePageState::solveCommand() {
+    stopSolving();
+    if (!canSolve()) {
+        return;
+    }
+    if (_plan.nextFrom(SolverPosition::of(*_grid))) {
+        _solving = true;
+        emit solvingChanged(true);
+        solveStep();
+        _solveSteps.start();
+        return;
+    }
+    findSolution(Wanted::solve);
+}
+
+void MyHomePageState::findSolution(Wanted wanted) {
+    _wanted = wanted;
+    const SolverPosition from = SolverPosition::of(*_grid);
+    const std::shared_ptr<Game> game = _game;
+    _solver->find(from, [this, from, game](std::vector<SolverClick> clicks) {
+        // Moves cancel the search, and a new working grid comes with a new game: an answer for
+        // another position never arrives here.
+        if (game != _game) {
+            return;
+        }
+        _plan = SolverPlan(from, std::move(clicks));
+        if (_wanted == Wanted::hint) {
+            hintCommand();
+        } else {
+            solveCommand();
+        }
+    });
+}
+
+void MyHomePageState::solveStep() {
+    const std::optional<SolverClick> next = _plan.nextFrom(SolverPosition::of(*_grid));
+    if (!next || !_imagesLoaded) {
+        stopSolving();
+        return;
+    }
+    _solverMoving = true;
+    _game->pressCell(next->cell);
+    _solverMoving = false;
+    if (_grid->isSolved()) {
+        stopSolving();
+    }
+}
+
+void MyHomePageState::stopSolving() {
+    _solveSteps.stop();
+    if (_solving) {
+        _solving = false;
+        emit solvingChanged(false);
+    }
+}
+
+void MyHomePageState::setBusy(bool busy) {
+    if (busy != _busy) {
+        _busy = busy;
+        emit busyChanged(busy);
+    }
 }
 
 bool MyHomePageState::hasNextLevel() const {

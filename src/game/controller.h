@@ -1,5 +1,6 @@
 // The game controller: the selection, the three grids, the pictures and the loading and ready
-// states; performs new games, Rescramble, Restore and Next Level.
+// states; performs new games, Rescramble, Restore and Next Level, and asks the solver for hints
+// and for Solve.
 #pragma once
 
 #include "game/assetbundle.h"
@@ -8,10 +9,13 @@
 #include "model/difficulty.h"
 #include "model/game.h"
 #include "model/grid.h"
+#include "solver/solverplan.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <random>
@@ -19,10 +23,17 @@
 
 namespace vardello {
 
+class SolverRunner;
+
 class MyHomePageState : public QObject {
     Q_OBJECT
 
 public:
+    // A search longer than this shows that the board is working on it.
+    static constexpr std::chrono::milliseconds busyAfter{150};
+    // Solve plays about four moves a second.
+    static constexpr std::chrono::milliseconds solveStepInterval{250};
+
     // Sets up the first game ("Intro A (2×3)", "2×3 intro", "Trivial") and schedules its load.
     explicit MyHomePageState(std::shared_ptr<const AssetBundle> bundle = defaultAssetBundle(),
                              QObject* parent = nullptr);
@@ -71,6 +82,18 @@ public:
     // focus.
     void undoCommand();
     void redoCommand();
+    // A hint: which piece to press next and which way it goes (hintReady), found off the UI
+    // thread. Nothing on a solved board or while pictures load.
+    void hintCommand();
+    // Plays a solution one move at a time, each animated and counted, about four a second,
+    // until the board is solved or stopSolving.
+    void solveCommand();
+    void stopSolving();
+    bool canHint() const;
+    bool canSolve() const { return canHint(); }
+    bool isSolving() const { return _solving; }
+    // A search has run longer than a player should wait without a sign.
+    bool isBusy() const { return _busy; }
     void rescrambleCommand();
     void restoreCommand();
     void nextLevelCommand();
@@ -91,9 +114,22 @@ signals:
     // A move was made, taken back or made again, or a new working grid came: what can be undone
     // or redone may have changed.
     void historyChanged();
+    // The board should show a hint: press the piece covering the cell; its line goes that way.
+    void hintReady(Point cell, Direction direction);
+    // A search for a hint or a solution has run for a while (the board shows it is working), or
+    // has ended.
+    void busyChanged(bool busy);
+    // Solve began playing, or stopped.
+    void solvingChanged(bool solving);
 
 private:
     void newGame();
+    enum class Wanted { hint, solve };
+    // Asks for a solution from the current position; the plan it gives serves hints and Solve
+    // for as long as the player stays on it.
+    void findSolution(Wanted wanted);
+    void solveStep();
+    void setBusy(bool busy);
     // Makes the grid the working grid, in a new game with an empty history.
     void play(std::shared_ptr<Grid> grid);
     void imageReload();
@@ -111,6 +147,14 @@ private:
     std::shared_ptr<Grid> _restoreScramblingGrid;
     std::shared_ptr<Game> _game;
     Game::MoveSubscription _moveSubscription;
+    SolverRunner* _solver;
+    SolverPlan _plan;
+    Wanted _wanted = Wanted::hint;
+    QTimer _busyDelay;
+    bool _busy = false;
+    QTimer _solveSteps;
+    bool _solving = false;
+    bool _solverMoving = false;
     SharedImageMap _images = std::make_shared<const ImageMap>();
     bool _imagesLoaded = false;
     quint64 _puzzleKey = 0;

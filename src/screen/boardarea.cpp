@@ -5,6 +5,7 @@
 #include "board/boardgeometry.h"
 #include "board/renderpuzzle.h"
 #include "screen/solvedoverlay.h"
+#include "screen/spinner.h"
 #include "screen/theme.h"
 
 #include <QContextMenuEvent>
@@ -13,13 +14,38 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vardello {
 
-BoardArea::BoardArea(QWidget* parent) : QWidget(parent), _overlay(new SolvedOverlay(this)) {
+BoardArea::BoardArea(QWidget* parent)
+    : QWidget(parent), _overlay(new SolvedOverlay(this)), _busy(new Spinner(3, this)) {
     setFocusPolicy(Qt::StrongFocus);
     _overlay->raise();
+    _busy->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _busy->hide();
+}
+
+void BoardArea::setBusy(bool busy) {
+    _busy->setVisible(busy);
+    if (busy) {
+        placeBusySpinner();
+        _busy->raise();
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+bool BoardArea::isBusy() const {
+    return _busy->isVisible();
+}
+
+void BoardArea::placeBusySpinner() {
+    const QRect board = boardRect();
+    const int side = std::max(16, std::min(board.width(), board.height()) / 5);
+    _busy->setGeometry(QRect(QPoint(0, 0), QSize(side, side)).translated(board.center() - QPoint(side / 2, side / 2)));
 }
 
 void BoardArea::setBoard(AnimatedPuzzle* board) {
@@ -68,6 +94,9 @@ void BoardArea::resizeEvent(QResizeEvent* event) {
         _board->setGeometry(boardRect());
     }
     _overlay->setGeometry(rect());
+    if (_busy->isVisible()) {
+        placeBusySpinner();
+    }
 }
 
 void BoardArea::contextMenuEvent(QContextMenuEvent* event) {

@@ -10,6 +10,7 @@ namespace vardello {
 
 class AnimatedPuzzle;
 class SolvedOverlay;
+class Spinner;
 
 class BoardArea : public QWidget {
     Q_OBJECT
@@ -26,6 +27,11 @@ public:
     // The menu that a right click, the Menu key or Shift+F10 opens over the board.
     void setMenu(QMenu* menu) { _menu = menu; }
 
+    // Shows that the board is working on something (a hint or a solution being found): a
+    // spinner over the board and a busy pointer.
+    void setBusy(bool busy);
+    bool isBusy() const;
+
     // The keyboard focus ring runs round the area's edge, this wide; the board sits inside it.
     void setRingWidth(int width);
     int ringWidth() const { return _ringWidth; }
@@ -38,8 +44,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeBusySpinner();
+
     AnimatedPuzzle* _board = nullptr;
     SolvedOverlay* _overlay;
+    Spinner* _busy;
     int _ringWidth = 2;
     QMenu* _menu = nullptr; // owned by the screen
 };

@@ -225,18 +225,23 @@ void MyHomePage::createBoardCommands() {
         }
     }
     _redoAction->setShortcuts(redoKeys);
-    for (QAction* action : {_undoAction, _redoAction}) {
+    _hintAction = new QAction(tr("Hint"), this);
+    _hintAction->setShortcut(QKeySequence(Qt::Key_H));
+    _solveAction = new QAction(tr("Solve"), this);
+    _solveAction->setShortcut(QKeySequence(Qt::Key_S));
+    for (QAction* action : {_hintAction, _undoAction, _redoAction, _solveAction}) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setShortcutVisibleInContextMenu(true);
         addAction(action);
     }
     connect(_undoAction, &QAction::triggered, _state.get(), &MyHomePageState::undoCommand);
     connect(_redoAction, &QAction::triggered, _state.get(), &MyHomePageState::redoCommand);
+    connect(_hintAction, &QAction::triggered, _state.get(), &MyHomePageState::hintCommand);
+    connect(_solveAction, &QAction::triggered, _state.get(), &MyHomePageState::solveCommand);
 
     _boardMenu = new QMenu(this);
     _boardMenu->setObjectName(QStringLiteral("boardMenu"));
-    _boardMenu->addAction(_undoAction);
-    _boardMenu->addAction(_redoAction);
+    _boardMenu->addActions({_hintAction, _undoAction, _redoAction, _solveAction});
     _boardArea->setMenu(_boardMenu);
     updateBoardCommands();
 }
@@ -244,11 +249,47 @@ void MyHomePage::createBoardCommands() {
 void MyHomePage::updateBoardCommands() {
     _undoAction->setEnabled(_state->canUndo());
     _redoAction->setEnabled(_state->canRedo());
+    _hintAction->setEnabled(_state->canHint());
+    _solveAction->setEnabled(_state->canSolve());
+}
+
+void MyHomePage::showHint(Point cell, Direction direction) {
+    if (AnimatedPuzzle* board = _boardArea->board()) {
+        board->renderPuzzle()->showHint(cell, direction);
+    }
+}
+
+void MyHomePage::watchForThePlayerWhileSolving(bool solving) {
+    // While Solve plays, the player's first press of a button or a key anywhere stops it where
+    // it is; the press then does what it always does.
+    if (solving) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
+}
+
+bool MyHomePage::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        _state->stopSolving();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MyHomePage::connectController() {
     connect(_state.get(), &MyHomePageState::rebuildRequested, this, &MyHomePage::build);
     connect(_state.get(), &MyHomePageState::historyChanged, this, &MyHomePage::updateBoardCommands);
+    connect(_state.get(), &MyHomePageState::hintReady, this, &MyHomePage::showHint);
+    connect(_state.get(), &MyHomePageState::busyChanged, _boardArea, &BoardArea::setBusy);
+    connect(_state.get(), &MyHomePageState::solvingChanged, this,
+            &MyHomePage::watchForThePlayerWhileSolving);
     connect(_state.get(), &MyHomePageState::howToPlayRequested, this, &MyHomePage::openHelp);
     connect(_state.get(), &MyHomePageState::focusRequested, _focus, &BoardFocus::request);
 }

@@ -56,11 +56,14 @@ public:
     QMenu* boardMenu() const { return _boardMenu; }
     QAction* undoAction() const { return _undoAction; }
     QAction* redoAction() const { return _redoAction; }
+    QAction* hintAction() const { return _hintAction; }
+    QAction* solveAction() const { return _solveAction; }
 
     // Brings every widget up to the controller's state (the screen's build step).
     void build();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -71,6 +74,8 @@ private:
     void openHelp();
     void createBoardCommands();
     void updateBoardCommands();
+    void showHint(Point cell, Direction direction);
+    void watchForThePlayerWhileSolving(bool solving);
 
     struct Placement; // sizes of the sections in one pass
     void placePortrait(const Dimensions& d, const Placement& p);
@@ -101,6 +106,8 @@ private:
     QMenu* _boardMenu = nullptr;
     QAction* _undoAction = nullptr;
     QAction* _redoAction = nullptr;
+    QAction* _hintAction = nullptr;
+    QAction* _solveAction = nullptr;
     BoardFocus* _focus = nullptr;
 
     std::shared_ptr<Grid> _overlayGrid; // the grid whose solved changes the overlay follows
