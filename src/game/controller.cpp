@@ -24,8 +24,7 @@ std::mt19937_64 freshGenerator() {
 
 MyHomePageState::MyHomePageState(std::shared_ptr<const AssetBundle> bundle, QObject* parent)
     : QObject(parent), _random(freshGenerator()), _designFolders(makeDesignFolders()),
-      _wireframes(makeWireframes()), _bundle(std::move(bundle)),
-      _solver(new SolverRunner(this)) {
+      _wireframes(makeWireframes()), _bundle(std::move(bundle)), _solver(new SolverRunner(this)) {
     // A search that answers quickly shows nothing; one that takes longer shows the board at
     // work until it ends.
     _busyDelay.setSingleShot(true);
@@ -101,12 +100,12 @@ void MyHomePageState::play(std::shared_ptr<Grid> grid) {
             stopSolving();
             _solver->cancel();
         }
-        emit historyChanged();
+        emit boardCommandsChanged();
     });
     stopSolving();
     _solver->cancel();
     ++_puzzleKey;
-    emit historyChanged();
+    emit boardCommandsChanged();
 }
 
 bool MyHomePageState::canUndo() const {
@@ -144,6 +143,7 @@ void MyHomePageState::imageReload() {
     ++_gameGeneration;
     _imagesLoaded = false;
     _loadError.reset();
+    emit boardCommandsChanged();
     requestRebuild();
     scheduleLoad();
 }
@@ -178,6 +178,7 @@ void MyHomePageState::runLoad() {
             }
             _images = std::move(images);
             _imagesLoaded = true;
+            emit boardCommandsChanged();
             requestRebuild();
         },
         [this, isStale](const ImageLoadError& error) {

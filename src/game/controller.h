@@ -12,8 +12,8 @@
 #include "solver/solverplan.h"
 
 #include <QObject>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -111,9 +111,10 @@ signals:
     void focusRequested();
     // The help dialog should open.
     void howToPlayRequested();
-    // A move was made, taken back or made again, or a new working grid came: what can be undone
-    // or redone may have changed.
-    void historyChanged();
+    // A move was made, taken back or made again, a new working grid came, or pictures began or
+    // ended loading: which of the board's commands (hint, undo, redo, Solve) apply may have
+    // changed.
+    void boardCommandsChanged();
     // The board should show a hint: press the piece covering the cell; its line goes that way.
     void hintReady(Point cell, Direction direction);
     // A search for a hint or a solution has run for a while (the board shows it is working), or

@@ -4,6 +4,7 @@
 
 #include "board/animatedpuzzle.h"
 #include "board/boardgeometry.h"
+#include "board/renderpuzzle.h"
 #include "board/thumbnail.h"
 #include "game/controller.h"
 #include "screen/boardarea.h"
@@ -285,7 +286,8 @@ bool MyHomePage::eventFilter(QObject* watched, QEvent* event) {
 
 void MyHomePage::connectController() {
     connect(_state.get(), &MyHomePageState::rebuildRequested, this, &MyHomePage::build);
-    connect(_state.get(), &MyHomePageState::historyChanged, this, &MyHomePage::updateBoardCommands);
+    connect(_state.get(), &MyHomePageState::boardCommandsChanged, this,
+            &MyHomePage::updateBoardCommands);
     connect(_state.get(), &MyHomePageState::hintReady, this, &MyHomePage::showHint);
     connect(_state.get(), &MyHomePageState::busyChanged, _boardArea, &BoardArea::setBusy);
     connect(_state.get(), &MyHomePageState::solvingChanged, this,

@@ -231,6 +231,7 @@ private:
         json["moveCt"] = game.grid()->moveCt();
         json["canUndo"] = game.canUndo();
         json["canRedo"] = game.canRedo();
+        json["solving"] = game.isSolving();
         json["solved"] = game.grid()->isSolved();
         json["moveCountText"] = screen.moveCountLine()->text();
 
@@ -308,6 +309,11 @@ private:
             boardJson["moving"] = render->moveDriver().isRunning();
             boardJson["finalTileMoving"] = render->finalPieceDriver().isRunning();
             boardJson["blank"] = QJsonArray{grid.blankCell().x, grid.blankCell().y};
+            if (const std::optional<Point> hint = render->hintCell()) {
+                boardJson["hint"] = QJsonArray{hint->x, hint->y, render->hintDirection().dx,
+                                               render->hintDirection().dy};
+            }
+            boardJson["busy"] = area->isBusy();
             json["board"] = boardJson;
         }
         if (const HowToPlayDialog* dialog = screen.helpDialog()) {

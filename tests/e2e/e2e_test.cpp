@@ -796,6 +796,63 @@ TEST_F(RealWindow, TheBoardMenuOpensOnARightClickTheMenuKeyAndShiftF10) {
     }
 }
 
+// The centre of a cell of the board, on the screen.
+QPoint cellOnScreen(const QJsonObject& state, int column, int row) {
+    const QJsonObject board = state["board"].toObject();
+    const QRect rect = rectOf(board["rect"].toArray());
+    const QPoint window = rectOf(state["window"].toArray()).topLeft();
+    const int colCt = board["colCt"].toInt();
+    const int rowCt = board["rowCt"].toInt();
+    const double cell = std::min(double(rect.width()) / colCt, double(rect.height()) / rowCt);
+    const QPointF origin(rect.x() + (rect.width() - cell * colCt) / 2,
+                         rect.y() + (rect.height() - cell * rowCt) / 2);
+    return window + QPoint(qRound(origin.x() + (column + 0.5) * cell),
+                           qRound(origin.y() + (row + 0.5) * cell));
+}
+
+TEST_F(RealWindow, HShowsAHintThatMovesNothingAndPressingTheHintedPieceTakesIt) {
+    QJsonObject state = game->waitFor("the board at rest", atRest);
+    ASSERT_FALSE(state["solved"].toBool());
+    press(QStringLiteral("h"));
+    state = game->waitFor("a hint on the board", [](const QJsonObject& s) {
+        return s["board"].toObject().contains("hint");
+    });
+    EXPECT_EQ(state["moveCt"].toInt(), 0) << "a hint makes no move";
+    x->screenshot(rectOf(state["window"].toArray())).save(shotPath(QStringLiteral("hint")));
+    const QJsonArray hint = state["board"].toObject()["hint"].toArray();
+    click(cellOnScreen(state, hint[0].toInt(), hint[1].toInt()));
+    state = game->waitFor("the hinted piece to move", [](const QJsonObject& s) {
+        return s["moveCt"].toInt() == 1 && atRest(s);
+    });
+    EXPECT_FALSE(state["board"].toObject().contains("hint")) << "the move ends the hint";
+}
+
+TEST_F(RealWindow, SolveFromTheBoardMenuPlaysToTheSolvedBoard) {
+    QJsonObject state = game->waitFor("the board at rest", atRest);
+    const QPoint centre = screenPoint(state, state["board"].toObject()["rect"].toArray());
+    x->click(centre.x(), centre.y(), 3);
+    state = game->waitFor("the board's menu", [](const QJsonObject& s) {
+        return s["popup"].toObject()["menu"].toString() == "boardMenu";
+    });
+    QStringList texts;
+    QRect solve;
+    for (const QJsonValue& value : state["popup"].toObject()["entries"].toArray()) {
+        const QJsonObject entry = value.toObject();
+        texts << entry["text"].toString();
+        if (entry["text"] == "Solve") {
+            solve = rectOf(entry["rect"].toArray());
+            EXPECT_TRUE(entry["enabled"].toBool());
+        }
+    }
+    EXPECT_EQ(texts, QStringList({"Hint", "Undo", "Redo", "Solve"}));
+    x->click(solve.center().x(), solve.center().y());
+    state = game->waitFor("Solve to reach the solved board", [](const QJsonObject& s) {
+        return s["solved"].toBool() && !s["solving"].toBool() && atRest(s);
+    });
+    EXPECT_GT(state["moveCt"].toInt(), 0) << "every move of Solve counts";
+    EXPECT_TRUE(state["moveCountText"].toString().startsWith("Solved in "));
+}
+
 TEST_F(RealWindow, CtrlQQuits) {
     x->key(QStringLiteral("ctrl+q"));
     EXPECT_TRUE(game->waitForExit());

@@ -184,5 +184,85 @@ TEST(ControllerLoad, MissingPicturesLeaveTheGameLoadingWithAReason) {
     EXPECT_FALSE(state.isLoadRunning());
 }
 
+// Hints and Solve: the answers come from a worker thread, so the tests wait for the signal.
+struct Hints {
+    explicit Hints(MyHomePageState& state) {
+        QObject::connect(&state, &MyHomePageState::hintReady, &state,
+                         [this](Point cell, Direction direction) {
+                             heard.push_back({cell, direction});
+                         });
+    }
+    std::vector<std::pair<Point, Direction>> heard;
+};
+
+TEST_F(Controller, FollowingHintsSolvesTheBoardAndAHintMovesNothing) {
+    state.selectLevel("Level 7 (4×4)");
+    state.selectDifficulty("Hard");
+    waitForLoad();
+    Hints hints(state);
+    int presses = 0;
+    while (!state.grid()->isSolved()) {
+        ASSERT_LT(presses, 200);
+        const std::size_t before = hints.heard.size();
+        const int moves = state.grid()->moveCt();
+        state.hintCommand();
+        ASSERT_TRUE(turnEventLoopUntil([&] { return hints.heard.size() > before; }, 30000));
+        EXPECT_EQ(state.grid()->moveCt(), moves) << "a hint makes no move";
+        const auto [cell, direction] = hints.heard.back();
+        Piece* piece = state.grid()->pieceAt(cell.x, cell.y);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(state.grid()->DirectionPieceCanCascade(*piece), direction);
+        ASSERT_TRUE(state.game()->pressCell(cell));
+        ++presses;
+    }
+    EXPECT_FALSE(state.canHint()) << "a solved board has no hint";
+    const std::size_t before = hints.heard.size();
+    state.hintCommand();
+    testing::turnEventLoop();
+    EXPECT_EQ(hints.heard.size(), before);
+}
+
+TEST_F(Controller, AHintForAPositionThatChangedIsDroppedAndANewGameCancelsTheSearch) {
+    state.selectLevel("Level 12 (5×5)");
+    state.selectDifficulty("Hard");
+    waitForLoad();
+    Hints hints(state);
+    state.hintCommand();
+    ASSERT_TRUE(state.game()->shift(Direction::Left) || state.game()->shift(Direction::Right));
+    ASSERT_TRUE(turnEventLoopUntil([&] { return !state.isBusy(); }));
+    testing::turnEventLoop();
+    EXPECT_TRUE(hints.heard.empty()) << "the answer would speak of the position before the move";
+
+    state.hintCommand();
+    state.selectLevel("Intro A (2×3)");
+    waitForLoad();
+    testing::turnEventLoop();
+    EXPECT_TRUE(hints.heard.empty());
+}
+
+TEST_F(Controller, SolvePlaysCountedMovesToTheEndAndAPlayersMoveStopsIt) {
+    state.selectLevel("Intro B (3×4)");
+    state.selectDifficulty("Easy");
+    waitForLoad();
+    state.solveCommand();
+    ASSERT_TRUE(turnEventLoopUntil([&] { return state.isSolving(); }, 30000));
+    ASSERT_TRUE(turnEventLoopUntil([&] { return state.grid()->moveCt() >= 2; }));
+    // The player's own move stops it where it is.
+    const bool moved = state.game()->shift(Direction::Left) ||
+                       state.game()->shift(Direction::Right) ||
+                       state.game()->shift(Direction::Up) || state.game()->shift(Direction::Down);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(state.isSolving());
+    const int stoppedAt = state.grid()->moveCt();
+    testing::turnEventLoop();
+    EXPECT_EQ(state.grid()->moveCt(), stoppedAt);
+
+    state.solveCommand();
+    ASSERT_TRUE(turnEventLoopUntil([&] { return state.grid()->isSolved(); }, 60000));
+    EXPECT_GT(state.grid()->moveCt(), stoppedAt) << "every move of Solve counts";
+    ASSERT_TRUE(turnEventLoopUntil([&] { return !state.isSolving(); }));
+    EXPECT_EQ(static_cast<std::size_t>(state.grid()->moveCt()), state.game()->movesToUndo());
+}
+
 } // namespace
 } // namespace vardello

@@ -203,12 +203,19 @@ TEST_F(Screen, UndoingTheSolvingMoveFadesSolvedOutAndRedoBringsItBack) {
     }
 }
 
-TEST_F(Screen, TheBoardMenuOffersUndoAndRedoWhereTheyApply) {
+TEST_F(Screen, TheBoardMenuOffersItsCommandsWhereTheyApply) {
+    QAction* hint = screen->hintAction();
     QAction* undo = screen->undoAction();
     QAction* redo = screen->redoAction();
-    ASSERT_EQ(screen->boardMenu()->actions(), (QList<QAction*>{undo, redo}));
+    QAction* solve = screen->solveAction();
+    ASSERT_EQ(screen->boardMenu()->actions(), (QList<QAction*>{hint, undo, redo, solve}));
+    EXPECT_EQ(hint->text(), "Hint");
     EXPECT_EQ(undo->text(), "Undo");
     EXPECT_EQ(redo->text(), "Redo");
+    EXPECT_EQ(solve->text(), "Solve");
+    EXPECT_EQ(hint->shortcut(), QKeySequence(Qt::Key_H));
+    EXPECT_FALSE(solve->shortcut().isEmpty());
+    EXPECT_TRUE(hint->isEnabled() && solve->isEnabled()) << "a scrambled board";
     EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
     EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
     EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
@@ -245,8 +252,42 @@ TEST_F(Screen, TheBoardMenuOffersUndoAndRedoWhereTheyApply) {
     }
     screen->controller().selectDifficulty("Easy");
     EXPECT_FALSE(undo->isEnabled()) << "no undo while the new game's pictures load";
+    EXPECT_FALSE(hint->isEnabled() || solve->isEnabled());
     waitForReady();
     EXPECT_EQ(enabled(), std::pair(false, false));
+    EXPECT_TRUE(hint->isEnabled() && solve->isEnabled());
+
+    screen->controller().selectDifficulty("Solved");
+    waitForReady();
+    EXPECT_FALSE(hint->isEnabled() || solve->isEnabled()) << "a solved board has no hint";
+}
+
+TEST_F(Screen, AHintShowsOnTheBoardUntilAMoveAndANewGameDropsIt) {
+    auto hintShown = [this] {
+        return turnEventLoopUntil([this] { return board()->isShowingHint(); }, 30000);
+    };
+    QTest::keyClick(screen->boardArea(), Qt::Key_H);
+    ASSERT_TRUE(hintShown());
+    const Point cell = *board()->hintCell();
+    const Piece* piece = grid().pieceAt(cell.x, cell.y);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(grid().DirectionPieceCanCascade(*piece), board()->hintDirection());
+    EXPECT_EQ(grid().moveCt(), 0) << "a hint makes no move";
+
+    // Pressing the hinted piece takes the hint's move, and the hint goes.
+    const double side = board()->width() / double(grid().colCt());
+    QTest::mouseClick(board(), Qt::LeftButton, {},
+                      QPoint(int((cell.x + 0.5) * side), int((cell.y + 0.5) * side)));
+    EXPECT_EQ(grid().moveCt(), 1);
+    EXPECT_FALSE(board()->isShowingHint());
+
+    if (!grid().isSolved()) {
+        QTest::keyClick(screen->boardArea(), Qt::Key_H);
+        ASSERT_TRUE(hintShown());
+    }
+    screen->controller().selectLevel("Intro B (3×4)");
+    waitForReady();
+    EXPECT_FALSE(board()->isShowingHint());
 }
 
 TEST_F(Screen, RightClickMenuKeyAndShiftF10OpenTheBoardMenu) {
