@@ -31,6 +31,7 @@ const QColor fixedMarkerFill(0, 0, 0, 64);
 const QColor fixedMarkerOutline = QColor::fromRgba(0xFF000000);
 const QColor hintFill = QColor::fromRgba(0xFFFFFFFF);
 const QColor hintEdge = QColor::fromRgba(0xE0202020);
+const QColor hintArrowFill = QColor::fromRgba(0xFF2196F3); // the theme's blue
 
 // Bevel sides, light at the top and left and dark at the bottom and right, so pieces look raised.
 const std::array<QColor, 4> bevelColours = {
@@ -387,17 +388,16 @@ void RenderPuzzle::paintHint(QPainter& painter, const DeviceCells& cells) const 
     if (piece == nullptr || _hintDirection == Direction::None) {
         return;
     }
-    // A white ring round the piece and a white arrow across it, each edged in dark grey, so the
-    // hint stands out on light and dark pictures alike and scales with the cell. It pulses
-    // gently and fades out at the end.
+    // A white ring round the piece and a blue arrow across it, both edged in white and dark
+    // grey, so the hint stands out on light and dark pictures alike and scales with the cell.
+    // It pulses gently and fades out at the end.
     const double t = _hintAnimation.value();
     const double fade = t < 0.85 ? 1.0 : (1.0 - t) / 0.15;
-    const double pulse = 0.8 + 0.2 * std::cos(2.0 * std::numbers::pi * 3.0 * t);
+    const double pulse = 0.85 + 0.15 * std::cos(2.0 * std::numbers::pi * 3.0 * t);
     const double c = cells.cellSize();
     const Point at = piece->topLeft();
-    const QRectF rect =
-        cells.toPainter(cells.block(at.x, at.y, piece->width(), piece->height())
-                            .translated(glide(*piece, cells)));
+    const QRectF rect = cells.toPainter(
+        cells.block(at.x, at.y, piece->width(), piece->height()).translated(glide(*piece, cells)));
     const double inset = 0.09 * c;
     const QRectF ring = rect.adjusted(inset, inset, -inset, -inset);
 
@@ -425,9 +425,12 @@ void RenderPuzzle::paintHint(QPainter& painter, const DeviceCells& cells) const 
     painter.drawPath(ringPath);
     painter.setPen(QPen(hintFill, 0.055 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(ringPath);
-    painter.setPen(QPen(hintEdge, 0.05 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(hintFill);
-    painter.drawPath(closedPath(arrow));
+    const QPainterPath arrowPath = closedPath(arrow);
+    painter.setPen(QPen(hintEdge, 0.1 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(arrowPath);
+    painter.setPen(QPen(hintFill, 0.05 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(hintArrowFill);
+    painter.drawPath(arrowPath);
     painter.restore();
 }
 

@@ -410,7 +410,8 @@ TEST_F(RenderPuzzleTest, AHintShowsUntilTheNextMoveOrForTwoSeconds) {
     board->showHint({0, 1}, Direction::Right);
     ASSERT_TRUE(board->isShowingHint());
     QImage image = render(*board);
-    EXPECT_TRUE(near(pixelAt(image, 50, 150), Qt::white, 40)) << "the arrow across the piece";
+    EXPECT_TRUE(near(pixelAt(image, 50, 150), QColor::fromRgba(0xFF2196F3), 40))
+        << "the arrow across the piece";
     EXPECT_TRUE(near(pixelAt(image, 10, 150), Qt::white, 60)) << "the ring round it";
     EXPECT_TRUE(near(pixelAt(image, 250, 150), pixelAt(plain, 250, 150))) << "nothing else";
     if (const QByteArray folder = qgetenv("BOARD_SHOTS"); !folder.isEmpty()) {

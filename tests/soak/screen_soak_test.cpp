@@ -446,7 +446,7 @@ protected:
             Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Space,
             Qt::Key_Escape, Qt::Key_Home,    Qt::Key_End,    Qt::Key_PageUp, Qt::Key_PageDown,
             Qt::Key_F4,     Qt::Key_A,       Qt::Key_R,      Qt::Key_5,      Qt::Key_Delete,
-            Qt::Key_Menu,   Qt::Key_F10};
+            Qt::Key_Menu,   Qt::Key_F10,     Qt::Key_H,      Qt::Key_H,      Qt::Key_S};
         const Qt::Key code = keys[pick(std::size(keys))];
         Qt::KeyboardModifiers modifiers;
         if (chance(0.15) || code == Qt::Key_F10) {
@@ -636,8 +636,15 @@ protected:
                 << played.movesToUndo() << "\n";
         }
         if (screen->undoAction()->isEnabled() != game.canUndo() ||
-            screen->redoAction()->isEnabled() != game.canRedo()) {
-            out << "Undo or Redo is offered where it cannot apply, or not where it can\n";
+            screen->redoAction()->isEnabled() != game.canRedo() ||
+            screen->hintAction()->isEnabled() != game.canHint() ||
+            screen->solveAction()->isEnabled() != game.canSolve()) {
+            out << "a command of the board's menu is offered where it cannot apply, or not where "
+                   "it can\n";
+        }
+        if (game.isSolving() && (!loaded || grid.isSolved())) {
+            out << "Solve goes on " << (loaded ? "on a solved board" : "while pictures load")
+                << "\n";
         }
         if (!game.isLoadRunning() && bundle->inFlight() != 0) {
             out << "a picture is being read with no load running\n";
@@ -685,6 +692,7 @@ protected:
         tally.loads = game.loadsStarted();
         const bool popup = QApplication::activePopupWidget() != nullptr;
         ++tally.during[popup                             ? "a list open"
+                       : game.isSolving()                ? "Solve playing"
                        : screen->helpDialog() != nullptr ? "help"
                        : !game.imagesLoaded()            ? "loading"
                        : screen->boardArea()->hasFocus() ? "play, board focused"
