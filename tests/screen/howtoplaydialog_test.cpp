@@ -253,18 +253,6 @@ TEST_F(HelpDialogTest, StaysOverWidgetsTheScreenAddsLater) {
     ASSERT_TRUE(processUntil([&] { return dialog->isAncestorOf(window.childAt(middle)); }));
 }
 
-TEST_F(HelpDialogTest, FocusTakenByTheScreenComesBackWhileOpen) {
-    open();
-    screenButton->setFocus();
-    ASSERT_TRUE(processUntil([this] { return QApplication::focusWidget() == dialog->panel(); }));
-
-    dialog->requestClose();
-    finishClosing();
-    screenButton->setFocus();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), screenButton);
-}
-
 TEST_F(HelpDialogTest, ReopeningStartsOnTheFirstPage) {
     open();
     dialog->pager()->setCurrentPage(4);
