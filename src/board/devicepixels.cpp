@@ -1,6 +1,7 @@
 // Cells on whole device pixels and the scaled tile pictures.
 #include "devicepixels.h"
 
+#include "board/boardgeometry.h"
 #include "board/boxscale.h"
 
 #include <QPainter>
@@ -165,12 +166,12 @@ const ScaledBevels::Frame& ScaledBevels::frame(const DeviceCells& cells, QSize s
               cells.cellSize());
     }
     // Strips as deep as the bevel with its soft inner edge; the middle stays untouched.
-    const int depthX =
-        std::min(static_cast<int>(std::ceil(0.05 * cells.cellSize() * cells.ratioX())) + 1,
-                 size.width() / 2);
-    const int depthY =
-        std::min(static_cast<int>(std::ceil(0.05 * cells.cellSize() * cells.ratioY())) + 1,
-                 size.height() / 2);
+    const int depthX = std::min(
+        static_cast<int>(std::ceil(bevelWidthPerCell * cells.cellSize() * cells.ratioX())) + 1,
+        size.width() / 2);
+    const int depthY = std::min(
+        static_cast<int>(std::ceil(bevelWidthPerCell * cells.cellSize() * cells.ratioY())) + 1,
+        size.height() / 2);
     Frame strips;
     strips.top = whole.copy(0, 0, size.width(), depthY);
     strips.bottom = whole.copy(0, size.height() - depthY, size.width(), depthY);
