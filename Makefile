@@ -1,13 +1,14 @@
 # Vardello's front door: `make run` plays, `make test` builds and runs every test.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-release
 JOBS       ?= $(shell nproc)
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_FLAGS := -G Ninja -DVARDELLO_WERROR=$(WERROR)
 
 
-.PHONY: all deps build run test test-asan bench art format clean
+.PHONY: all deps build run test test-asan test-tsan bench art format clean
 
 all: build
 
@@ -38,6 +39,18 @@ test-asan: deps
 	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	    ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 
+# Where work crosses threads, under the thread sanitizer: the picture loader (its gate between
+# the pool threads and the screen), the picture scaler (ScaledPictures::prepare) and the soak,
+# which drives both from the whole screen.
+TSAN_TESTS := ^(ImageLoader|DevicePixelsTest|Soak)\.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DVARDELLO_SANITIZE_THREAD=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target game_tests board_tests soak_tests
+	QT_QPA_PLATFORM=offscreen \
+	    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/support/tsan.supp \
+	    ctest --test-dir $(TSAN_BUILD) -j $(JOBS) --output-on-failure -R '$(TSAN_TESTS)'
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
 	    -DVARDELLO_BUILD_TESTS=OFF -DVARDELLO_BUILD_BENCH=ON
@@ -54,7 +67,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD)
 
 # The Debian package: $(PKG_BUILD)/vardello_<version>_<arch>.deb, built in its own Release tree
 # with Debian's compiler flags (dpkg-buildflags: -O2 and full hardening) and, as Debian wants for

@@ -12,6 +12,7 @@
 // pictures as the board used to (scaled as drawn, without a filter), "after" is the board itself.
 #include "art/designs.h"
 #include "art/quilt.h"
+#include "board/boardgeometry.h"
 #include "board/renderpuzzle.h"
 #include "board/thumbnail.h"
 #include "model/catalogue.h"
@@ -363,7 +364,7 @@ void printFidelity() {
                 }
             }
         }
-        const int margin = static_cast<int>(std::ceil(0.05 * cell)) + 2;
+        const int margin = static_cast<int>(std::ceil(bevelWidthPerCell * cell)) + 2;
         SquaredError allBefore;
         SquaredError allAfter;
         double worstBefore = 99;

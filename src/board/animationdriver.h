@@ -1,5 +1,5 @@
 // A value from 0 to 1 that runs over a fixed duration, ticked once per display frame by Qt's
-// animation timer; the board's move and final-tile animations and the screen's fades use it.
+// animation timer; it drives the board's move and final-tile animations.
 #pragma once
 
 #include <QEasingCurve>

@@ -46,7 +46,7 @@ QRectF pieceRect(Point topLeft, int width, int height, double cellSize) {
 }
 
 std::array<QPolygonF, 4> bevelSides(QRectF rect, double size) {
-    const double w = 0.05 * size;
+    const double w = bevelWidthPerCell * size;
     const double l = rect.left();
     const double t = rect.top();
     const double r = rect.right();

@@ -35,8 +35,12 @@ std::optional<Point> cellAt(QPointF position, QSizeF size, int colCt, int rowCt)
 // The rectangle of a piece of width × height cells whose top-left cell is topLeft.
 QRectF pieceRect(Point topLeft, int width, int height, double cellSize);
 
+// How wide a piece's bevel is, as a fraction of the cell size. The board's bevels cached as
+// strips (ScaledBevels) are cut to the same depth.
+inline constexpr double bevelWidthPerCell = 0.05;
+
 // The four sides of a piece's bevel, in drawing order: top, left, bottom, right. Each is a
-// quadrilateral along the inside of the rectangle, 0.05 × size wide.
+// quadrilateral along the inside of the rectangle, bevelWidthPerCell × size wide.
 std::array<QPolygonF, 4> bevelSides(QRectF rect, double size);
 
 // The move arrow of a piece of width × height cells, in cell units from the centre of its

@@ -1,15 +1,18 @@
 // Cells on whole device pixels and the scaled tile pictures.
 #include "devicepixels.h"
 
+#include "board/boardgeometry.h"
 #include "board/boxscale.h"
+#include "images/poolhandover.h"
 
 #include <QPainter>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <semaphore>
 
 namespace vardello {
 
@@ -107,20 +110,29 @@ void ScaledPictures::prepare(const std::vector<Wanted>& wanted) {
         }
     };
     // Each share on a pool thread when one is free, else here; this thread takes the first.
-    QSemaphore finished;
+    // A standard semaphore rather than QSemaphore: the same wait, but the thread sanitizer
+    // (make test-tsan) sees it hand the scaled pictures back, while Qt's own locks are hidden
+    // from it inside the Qt libraries.
+    std::counting_semaphore<> finished(0);
     int started = 0;
+    QThreadPool* const pool = QThreadPool::globalInstance();
     for (std::size_t share = 1; share < shares; ++share) {
-        if (QThreadPool::globalInstance()->tryStart([&scaleShare, &finished, share] {
-                scaleShare(share);
-                finished.release();
-            })) {
+        std::function<void()> task = [&scaleShare, &finished, share] {
+            takeOverFromPool(QThreadPool::globalInstance());
+            scaleShare(share);
+            finished.release();
+        };
+        handOverToPool(pool);
+        if (pool->tryStart(std::move(task))) {
             ++started;
         } else {
             scaleShare(share);
         }
     }
     scaleShare(0);
-    finished.acquire(started);
+    for (int share = 0; share < started; ++share) {
+        finished.acquire();
+    }
     for (std::size_t i = 0; i < missing.size(); ++i) {
         _pictures.emplace(keys[i], std::move(scaled[i]));
     }
@@ -165,12 +177,12 @@ const ScaledBevels::Frame& ScaledBevels::frame(const DeviceCells& cells, QSize s
               cells.cellSize());
     }
     // Strips as deep as the bevel with its soft inner edge; the middle stays untouched.
-    const int depthX =
-        std::min(static_cast<int>(std::ceil(0.05 * cells.cellSize() * cells.ratioX())) + 1,
-                 size.width() / 2);
-    const int depthY =
-        std::min(static_cast<int>(std::ceil(0.05 * cells.cellSize() * cells.ratioY())) + 1,
-                 size.height() / 2);
+    const int depthX = std::min(
+        static_cast<int>(std::ceil(bevelWidthPerCell * cells.cellSize() * cells.ratioX())) + 1,
+        size.width() / 2);
+    const int depthY = std::min(
+        static_cast<int>(std::ceil(bevelWidthPerCell * cells.cellSize() * cells.ratioY())) + 1,
+        size.height() / 2);
     Frame strips;
     strips.top = whole.copy(0, 0, size.width(), depthY);
     strips.bottom = whole.copy(0, size.height() - depthY, size.width(), depthY);

@@ -93,8 +93,9 @@ private:
 // The bevels of pieces drawn once per piece size and copied afterwards. A piece's rectangle sits
 // on whole device pixels, so every piece of one size has exactly the same bevel pixels: they are
 // drawn into a transparent frame the first time and then laid over each such piece as four
-// strips (top, bottom, left, right) that do not overlap. Kept while the cell size and the ratio
-// stay, like the pictures.
+// strips (top, bottom, left, right) that do not overlap, each bevelWidthPerCell of the cell deep
+// and a pixel more for the soft edge, so DrawBevel must draw nothing further in. Kept while the
+// cell size and the ratio stay, like the pictures.
 class ScaledBevels {
 public:
     // Draws a bevel for rect with the cell size, in the painter's units.

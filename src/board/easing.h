@@ -6,11 +6,8 @@
 
 namespace vardello {
 
-// Bounce-out at time u in [0, 1]: full size at u = 1/2.75, then three ever smaller dips
-// (to 0.75, 0.9375 and 0.984375) before resting at 1.
-double bounceOut(double u);
-
-// bounceOut as a curve the animation drivers take.
+// Bounce-out: full size at u = 1/2.75, then three ever smaller dips (to 0.75, 0.9375 and
+// 0.984375) before resting at 1. Qt's OutBounce is exactly that curve.
 QEasingCurve bounceOutCurve();
 
 // Ease-out-circ: the cubic Bézier timing curve with control points (0.075, 0.82) and

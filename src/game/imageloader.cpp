@@ -2,15 +2,18 @@
 // are kept on the thread of the caller's context.
 #include "imageloader.h"
 
+#include "images/poolhandover.h"
 #include "model/debuglog.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImageReader>
-#include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -74,6 +77,10 @@ Picture readAndDecode(const AssetBundle& bundle, const QString& assetName) {
     return picture;
 }
 
+struct Load;
+// A continuation of a load, run on the context's thread.
+using Step = std::function<void(const std::shared_ptr<Load>&)>;
+
 // Tells a pool thread whether the load's receiver still exists. The receiver clears it under the
 // lock when it is destroyed, and a pool thread posts only while holding the lock, so a post can
 // never race with the destruction; Qt drops events still queued for a destroyed object. (Qt 6.4's
@@ -82,6 +89,8 @@ Picture readAndDecode(const AssetBundle& bundle, const QString& assetName) {
 struct Gate {
     std::mutex mutex;
     QObject* receiver = nullptr;
+    // What pool threads have handed over (a picture read, say) and the receiver has yet to run.
+    std::vector<Step> arrived;
 };
 
 // Everything one load keeps. Owned by its receiver and touched only on the context's thread;
@@ -115,9 +124,24 @@ public:
     ~Receiver() override {
         const std::lock_guard lock(_load->gate->mutex);
         _load->gate->receiver = nullptr;
+        _load->gate->arrived.clear();
     }
     Receiver(const Receiver&) = delete;
     Receiver& operator=(const Receiver&) = delete;
+
+protected:
+    // The bare event post() sends: what arrived is taken out of the gate under its lock and run.
+    void customEvent(QEvent*) override {
+        std::vector<Step> arrived;
+        {
+            const std::lock_guard lock(_load->gate->mutex);
+            arrived.swap(_load->gate->arrived);
+        }
+        const std::shared_ptr<Load> load = _load; // a step may retire this receiver
+        for (Step& step : arrived) {
+            step(load);
+        }
+    }
 
 private:
     std::shared_ptr<Load> _load;
@@ -125,20 +149,16 @@ private:
 
 void startNext(const std::shared_ptr<Load>& load);
 
-// Runs step(load) later on the context's thread, unless the context is gone by then. The queued
-// call holds the load weakly: only the receiver owns it.
-template <typename Step>
-void post(const std::shared_ptr<Gate>& gate, std::weak_ptr<Load> load, Step step) {
+// Runs step(load) later on the context's thread, unless the context is gone by then. The step
+// (with the picture a pool thread read) waits in the gate and the receiver takes it out, both
+// under the gate's lock, and the event that wakes the receiver carries nothing: so the hand-over
+// is ordered by a lock the thread sanitizer (make test-tsan) sees too. Qt's event queue orders
+// it as well, but through locks inside the Qt libraries, hidden from it.
+void post(const std::shared_ptr<Gate>& gate, Step step) {
     const std::lock_guard lock(gate->mutex);
     if (gate->receiver != nullptr) {
-        QMetaObject::invokeMethod(
-            gate->receiver,
-            [load = std::move(load), step = std::move(step)]() mutable {
-                if (const auto alive = load.lock()) {
-                    step(alive);
-                }
-            },
-            Qt::QueuedConnection);
+        gate->arrived.push_back(std::move(step));
+        QCoreApplication::postEvent(gate->receiver, new QEvent(QEvent::User));
     }
 }
 
@@ -220,14 +240,20 @@ void startNext(const std::shared_ptr<Load>& load) {
 
     // One hop to a pool thread and one back per picture: the picture is read and decoded in one
     // go there, the step times are taken where the steps happen.
-    QThreadPool::globalInstance()->start([gate = load->gate, weak = std::weak_ptr<Load>(load),
-                                          bundle = load->bundle, assetName = load->assetName] {
+    std::function<void()> task = [gate = load->gate, bundle = load->bundle,
+                                  assetName = load->assetName]() mutable {
+        takeOverFromPool(QThreadPool::globalInstance());
         Picture picture = readAndDecode(*bundle, assetName);
-        post(gate, weak,
-             [picture = std::move(picture)](const std::shared_ptr<Load>& alive) mutable {
-                 landed(alive, std::move(picture));
-             });
-    });
+        // Let go of the bundle and the name before the picture is handed over, so that nothing
+        // of the load (the bundle's last reference, say) is released here after it went on.
+        bundle.reset();
+        assetName = QString();
+        post(gate, [picture = std::move(picture)](const std::shared_ptr<Load>& alive) mutable {
+            landed(alive, std::move(picture));
+        });
+    };
+    handOverToPool(QThreadPool::globalInstance());
+    QThreadPool::globalInstance()->start(std::move(task));
 }
 
 } // namespace
@@ -246,7 +272,7 @@ void loadImages(std::shared_ptr<const AssetBundle> bundle, const QString& folder
     new Receiver(context, load); // owned by context
     if (load->keys.empty()) {
         // Nothing to read: the map is still delivered from the event loop, never inside this call.
-        post(load->gate, load, [](const std::shared_ptr<Load>& alive) { startNext(alive); });
+        post(load->gate, [](const std::shared_ptr<Load>& alive) { startNext(alive); });
         return;
     }
     // The first picture is read at once, while the caller goes on (at start-up, to paint the

@@ -15,7 +15,7 @@ namespace vardello {
 
 namespace {
 
-// Ease-in-out: slow start, slow finish, the same curve as every other eased change in the game.
+// Ease-in-out: slow start, slow finish, so a page glides off and settles gently.
 QEasingCurve easeInOut() {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));

@@ -20,7 +20,6 @@ public:
     void setTargetOpacity(double target);
     double opacity() const { return _opacity; }
     double targetOpacity() const { return _target; }
-    QVariantAnimation& fade() { return _fade; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

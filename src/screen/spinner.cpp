@@ -14,19 +14,12 @@ namespace vardello {
 Spinner::Spinner(double strokeWidth, QWidget* parent) : QWidget(parent), _strokeWidth(strokeWidth) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     _timer.setInterval(16);
-    connect(&_timer, &QTimer::timeout, this, [this] {
-        ++_frame;
-        update();
-    });
-}
-
-void Spinner::setStrokeWidth(double strokeWidth) {
-    _strokeWidth = strokeWidth;
-    update();
+    connect(&_timer, &QTimer::timeout, this, qOverload<>(&Spinner::update));
 }
 
 void Spinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    _shown.start();
     _timer.start();
 }
 
@@ -45,7 +38,7 @@ void Spinner::paintEvent(QPaintEvent*) {
     }
     const QRectF circle(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side);
     // The arc turns once every 1.33 s and breathes between a short and a long sweep.
-    const double t = _frame * 16.0 / 1333.0;
+    const double t = static_cast<double>(_shown.elapsed()) / 1333.0;
     const double start = std::fmod(t * 360.0, 360.0);
     const double sweep = 60.0 + 210.0 * (0.5 + 0.5 * std::sin(t * 2.0 * M_PI / 1.5));
     QPen pen(theme::primaryBlue, _strokeWidth, Qt::SolidLine, Qt::FlatCap);

@@ -1,6 +1,7 @@
 // A spinning progress indicator: a rotating arc in the theme's blue, shown while pictures load.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,8 +13,6 @@ class Spinner : public QWidget {
 public:
     explicit Spinner(double strokeWidth, QWidget* parent = nullptr);
 
-    void setStrokeWidth(double strokeWidth);
-    double strokeWidth() const { return _strokeWidth; }
     QSize sizeHint() const override { return {36, 36}; }
 
 protected:
@@ -23,8 +22,10 @@ protected:
 
 private:
     double _strokeWidth;
-    QTimer _timer; // ticks only while the spinner is visible
-    int _frame = 0;
+    QTimer _timer; // repaints only while the spinner is visible
+    // The arc's position follows the time since it was shown, so a late repaint catches up
+    // instead of slowing the spin.
+    QElapsedTimer _shown;
 };
 
 } // namespace vardello

@@ -1,5 +1,6 @@
 // Tile pictures at device pixel ratios other than 1: scaled once per cell size and ratio, cells
 // meeting on whole device pixels, and cells as smooth as the picture drawn directly at their size.
+#include "board/boardgeometry.h"
 #include "board/devicepixels.h"
 #include "board/renderpuzzle.h"
 #include "board/thumbnail.h"
@@ -112,7 +113,7 @@ TEST_F(DevicePixelsTest, TilesMeetOnWholeDevicePixelsWithoutASeamOrAGap) {
         const auto edge = [&](int i) {
             return static_cast<int>(std::floor(i * 101 * ratio + 0.5));
         };
-        const int bevel = static_cast<int>(std::ceil(0.05 * 101 * ratio)) + 1;
+        const int bevel = static_cast<int>(std::ceil(bevelWidthPerCell * 101 * ratio)) + 1;
 
         // Across the merged tile's middle: its own pictures only, changing exactly at the edges.
         const int middleRow = edge(1) / 2;

@@ -1,4 +1,4 @@
-// The easing curves: bounce-out as written and as Qt has it, ease-out-circ on its Bézier curve.
+// The easing curves: bounce-out against the game's formula, ease-out-circ on its Bézier curve.
 #include "board/easing.h"
 
 #include <gtest/gtest.h>
@@ -6,12 +6,32 @@
 namespace vardello {
 namespace {
 
-TEST(BounceOut, AgreesWithQtsOutBounce) {
-    const QEasingCurve qt(QEasingCurve::OutBounce);
+// The bounce as the game defines it: four parabolas of 7.5625 u², the first rising to full
+// size, the other three dipping below it and coming back.
+double bounceFormula(double u) {
+    constexpr double k = 7.5625;
+    constexpr double d = 2.75;
+    if (u < 1.0 / d) {
+        return k * u * u;
+    }
+    if (u < 2.0 / d) {
+        const double s = u - 1.5 / d;
+        return k * s * s + 0.75;
+    }
+    if (u < 2.5 / d) {
+        const double s = u - 2.25 / d;
+        return k * s * s + 0.9375;
+    }
+    const double s = u - 2.625 / d;
+    return k * s * s + 0.984375;
+}
+
+TEST(BounceOut, IsTheGamesFormula) {
+    const QEasingCurve curve = bounceOutCurve();
     for (int i = 0; i <= 1000; ++i) {
         const double u = i / 1000.0;
         SCOPED_TRACE(u);
-        EXPECT_NEAR(bounceOut(u), qt.valueForProgress(u), 1e-9);
+        EXPECT_NEAR(curve.valueForProgress(u), bounceFormula(u), 1e-9);
     }
 }
 
@@ -32,8 +52,7 @@ TEST(BounceOut, PeaksAndDipsAtTheirMoments) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.u);
-        EXPECT_NEAR(bounceOut(c.u), c.value, 1e-12);
-        EXPECT_NEAR(bounceOutCurve().valueForProgress(c.u), c.value, 1e-12);
+        EXPECT_NEAR(bounceOutCurve().valueForProgress(c.u), c.value, 1e-9);
     }
 }
 

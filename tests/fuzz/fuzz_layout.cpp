@@ -4,6 +4,7 @@
 // integers are the column and row counts (saturated to int, so huge and negative counts are
 // tried too); every byte after them is one move. Everything after the first line end is the
 // layout, line ends included, since a parenthesised group must not span one.
+#include "../support/gridinvariants.h"
 #include "model/grid.h"
 
 #include <sanitizer/allocator_interface.h>
@@ -17,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -102,56 +102,13 @@ void onFree(const volatile void* block) {
     }
 }
 
-// The rules every grid keeps, whatever happened to it: one empty cell and it is the blank; each
-// other cell names the piece whose rectangle covers it and each piece covers exactly its own
-// rectangle, inside the board; the solved flag tells the truth; the solution never changes.
+// The rules every grid keeps (see gridInvariantBreak), and a solution that never changes.
 void checkInvariants(const Input& input, const Grid& grid, const TileKeyMatrix& solution) {
-    int empty = 0;
-    std::set<const Piece*> seen;
-    for (int x = 0; x < grid.colCt(); ++x) {
-        for (int y = 0; y < grid.rowCt(); ++y) {
-            const Piece* piece = grid.pieceAt(x, y);
-            if (piece == nullptr) {
-                ++empty;
-                if (grid.blankCell() != Point{x, y}) {
-                    fail(input, "an empty cell that is not the blank");
-                }
-                continue;
-            }
-            seen.insert(piece);
-            const Point tl = piece->topLeft();
-            if (x < tl.x || x >= tl.x + piece->width() || y < tl.y || y >= tl.y + piece->height()) {
-                fail(input, "a cell names a piece that does not cover it");
-            }
-        }
-    }
-    if (empty != 1) {
-        fail(input, std::to_string(empty) + " empty cells");
-    }
-    if (seen.size() != grid.pieces().size()) {
-        fail(input, "the matrix and the piece list disagree");
-    }
-    for (const auto& piece : grid.pieces()) {
-        if (piece->width() < 1 || piece->height() < 1 ||
-            static_cast<std::size_t>(piece->width() * piece->height()) !=
-                piece->tileKeys().size() ||
-            (piece->width() > 1 && piece->height() > 1)) {
-            fail(input, "a piece whose shape and keys disagree");
-        }
-        for (int x = piece->LeftX(); x < piece->LeftX() + piece->width(); ++x) {
-            for (int y = piece->TopY(); y < piece->TopY() + piece->height(); ++y) {
-                if (x < 0 || x >= grid.colCt() || y < 0 || y >= grid.rowCt() ||
-                    grid.pieceAt(x, y) != piece.get()) {
-                    fail(input, "a piece that does not own its rectangle");
-                }
-            }
-        }
-    }
     if (grid.solutionTileKeyMatrix() != solution) {
         fail(input, "the solution changed");
     }
-    if (grid.isSolved() != (grid.ComputeTileKeyMatrix() == solution)) {
-        fail(input, "the solved flag does not match the tiles");
+    if (const std::string broken = testing::gridInvariantBreak(grid); !broken.empty()) {
+        fail(input, broken);
     }
 }
 

@@ -1,5 +1,5 @@
 // The level catalogue: every board, its size, blank and goal pattern.
-#include "boardtext.h"
+#include "../support/boardtext.h"
 #include "model/catalogue.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The game in play: every kind of move taken back and made again, history rules, listeners.
-#include "boardtext.h"
+#include "../support/boardtext.h"
 #include "model/catalogue.h"
 #include "model/game.h"
 

@@ -1,5 +1,5 @@
 // The grid: tile keys, the solved test by pictures, copies, pieces.
-#include "boardtext.h"
+#include "../support/boardtext.h"
 #include "model/grid.h"
 
 #include <gtest/gtest.h>

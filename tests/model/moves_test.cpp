@@ -1,5 +1,5 @@
 // Move rules: slides, line moves, arrow shifts, merged and fixed tiles.
-#include "boardtext.h"
+#include "../support/boardtext.h"
 #include "model/grid.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Layout strings: tokens, kinds, placement and every way a layout is rejected.
-#include "boardtext.h"
+#include "../support/boardtext.h"
 #include "model/grid.h"
 
 #include <gtest/gtest.h>

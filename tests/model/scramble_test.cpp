@@ -1,5 +1,5 @@
 // Scrambling: the random walk, the difficulties, and what a scramble may never change.
-#include "boardtext.h"
+#include "../support/boardtext.h"
 #include "model/catalogue.h"
 #include "model/difficulty.h"
 

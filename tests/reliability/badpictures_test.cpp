@@ -9,7 +9,7 @@
 #include "screen/myhomepage.h"
 
 #include "../game/loadrun.h"
-#include "../model/boardtext.h"
+#include "../support/boardtext.h"
 #include "../support/encodedpicture.h"
 #include "../support/eventloop.h"
 #include "../support/screenteardown.h"

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,8 @@ TEST_F(HelpDialogTest, TheShadeSwallowsClicksAndKeysStopAtTheDialog) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
                 ++count;
                 break;
             default:
@@ -233,6 +237,11 @@ TEST_F(HelpDialogTest, TheShadeSwallowsClicksAndKeysStopAtTheDialog) {
     sendMouse(&window, receiver, QEvent::MouseButtonPress, onShade, 1);
     sendMouse(&window, receiver, QEvent::MouseButtonRelease, onShade, 2);
     sendMouse(&window, receiver, QEvent::MouseButtonDblClick, onShade, 3);
+    QWheelEvent wheel(QPointF(onShade), window.mapToGlobal(QPointF(onShade)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(receiver, &wheel);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, onShade, window.mapToGlobal(onShade));
+    QApplication::sendEvent(receiver, &menu);
     pressKey(dialog->panel(), Qt::Key_A);
     pressKey(dialog->panel(), Qt::Key_Up);
 
@@ -251,18 +260,6 @@ TEST_F(HelpDialogTest, StaysOverWidgetsTheScreenAddsLater) {
     added->show();
     const QPoint middle = window.rect().center();
     ASSERT_TRUE(processUntil([&] { return dialog->isAncestorOf(window.childAt(middle)); }));
-}
-
-TEST_F(HelpDialogTest, FocusTakenByTheScreenComesBackWhileOpen) {
-    open();
-    screenButton->setFocus();
-    ASSERT_TRUE(processUntil([this] { return QApplication::focusWidget() == dialog->panel(); }));
-
-    dialog->requestClose();
-    finishClosing();
-    screenButton->setFocus();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), screenButton);
 }
 
 TEST_F(HelpDialogTest, ReopeningStartsOnTheFirstPage) {

@@ -391,6 +391,8 @@ TEST_F(Screen, EveryWayOfClosingHelpGivesTheArrowsBackToTheBoard) {
         HowToPlayDialog* dialog = screen->helpDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->finishFade();
+        // The command asked for the board as well; the request waits for the dialog to close.
+        EXPECT_EQ(QApplication::focusWidget(), dialog->panel());
         switch (close) {
         case Close::escape:
             QTest::keyClick(dialog->panel(), Qt::Key_Escape);

@@ -14,7 +14,7 @@
 #include "board/animatedpuzzle.h"
 #include "board/renderpuzzle.h"
 
-#include "../model/boardtext.h"
+#include "../support/boardtext.h"
 #include "../support/eventloop.h"
 #include "../support/screenteardown.h"
 

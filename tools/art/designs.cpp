@@ -3,6 +3,8 @@
 
 #include "shapes.h"
 
+#include "model/catalogue.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -513,52 +515,45 @@ void paintGrid2(QPainter& painter) {
     paintGrid(painter, layout, colours, rgb(0x22305a), rgb(0xfbf6ec), rgb(0x22305a));
 }
 
-std::vector<int> keysOneTo(int count) {
-    std::vector<int> keys;
-    for (int key = 1; key <= count; ++key) {
-        keys.push_back(key);
+// A design as the game's catalogue has it: its size and goal pattern are those of the solved
+// board of the first level that offers it (every level offering a design shows the same goal).
+Design fromCatalogue(const std::string& folder, void (*paint)(QPainter&)) {
+    const DesignFolders folders = makeDesignFolders();
+    const Wireframes wireframes = makeWireframes();
+    for (const auto& [level, designs] : wireframes.entries()) {
+        for (const auto& [name, factory] : designs.entries()) {
+            if (folders.at(name) != folder) {
+                continue;
+            }
+            const std::shared_ptr<Grid> solved = factory();
+            const TileKeyMatrix keys = solved->solutionTileKeyMatrix();
+            Design design{folder, solved->colCt(), solved->rowCt(), {}, paint};
+            for (int row = 0; row < design.rows; ++row) {
+                for (int col = 0; col < design.cols; ++col) {
+                    design.goal.push_back(static_cast<int>(
+                        keys[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]));
+                }
+            }
+            return design;
+        }
     }
-    return keys;
+    throw std::out_of_range("no level offers the design in folder " + folder);
 }
 
 } // namespace
 
 const std::vector<Design>& allDesigns() {
     static const std::vector<Design> designs = {
-        {"design-practice-2x3", 3, 2, keysOneTo(6), paintPractice2x3},
-        {"design-ring-2x3", 3, 2, keysOneTo(6), paintRing2x3},
-        {"design-ring-3x4", 4, 3, {1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9}, paintRing3x4},
-        {"design-practice-3x4", 4, 3, keysOneTo(12), paintPractice3x4},
-        {"design-quilt-4x4",
-         4,
-         4,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 7, 6, 10, 11, 12, 13, 14},
-         paintStar4x4},
-        {"design-bullseye-4x4",
-         4,
-         4,
-         {1, 2, 2, 3, 4, 5, 6, 7, 4, 8, 9, 7, 10, 11, 11, 12},
-         paintBullseye4x4},
-        {"design-plussign-4x4",
-         4,
-         4,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 4, 13, 14, 1},
-         paintPlusSign4x4},
-        {"design-bullseye-5x5",
-         5,
-         5,
-         {1, 2, 2, 2, 3, 4, 5, 6, 7, 8, 4, 9, 10, 11, 8, 4, 12, 13, 14, 8, 15, 16, 16, 16, 17},
-         paintBullseye5x5},
-        {"design-grid1-5x5",
-         5,
-         5,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 7, 19, 20, 21, 22, 23, 24},
-         paintGrid1},
-        {"design-grid2-5x5",
-         5,
-         5,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 9, 17, 18, 19, 20, 21, 22, 23, 24},
-         paintGrid2},
+        fromCatalogue("design-practice-2x3", paintPractice2x3),
+        fromCatalogue("design-ring-2x3", paintRing2x3),
+        fromCatalogue("design-ring-3x4", paintRing3x4),
+        fromCatalogue("design-practice-3x4", paintPractice3x4),
+        fromCatalogue("design-quilt-4x4", paintStar4x4),
+        fromCatalogue("design-bullseye-4x4", paintBullseye4x4),
+        fromCatalogue("design-plussign-4x4", paintPlusSign4x4),
+        fromCatalogue("design-bullseye-5x5", paintBullseye5x5),
+        fromCatalogue("design-grid1-5x5", paintGrid1),
+        fromCatalogue("design-grid2-5x5", paintGrid2),
     };
     return designs;
 }

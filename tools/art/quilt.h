@@ -14,7 +14,8 @@ struct Design {
     std::string folder;
     int cols = 0;
     int rows = 0;
-    // Tile keys of the solved board, row by row from the top; the last cell is the blank's home.
+    // Tile keys of the solved board as the catalogue has them, row by row from the top; the last
+    // cell is the blank's home.
     std::vector<int> goal;
     // Paints the whole solved picture, cols × patchSize wide and rows × patchSize high.
     void (*paint)(QPainter& painter) = nullptr;
