@@ -148,7 +148,6 @@ private:
     std::shared_ptr<Grid> _restoreScramblingGrid;
     std::shared_ptr<Game> _game;
     Game::MoveSubscription _moveSubscription;
-    SolverRunner* _solver;
     SolverPlan _plan;
     Wanted _wanted = Wanted::hint;
     QTimer _busyDelay;
@@ -163,6 +162,7 @@ private:
     Wireframes _wireframes;
 
     std::shared_ptr<const AssetBundle> _bundle;
+    SolverRunner* _solver; // a child, owned through Qt's parent
     std::optional<QString> _loadError;
     bool _loadRunning = false;
     quint64 _gameGeneration = 0; // counts image reloads: a load of an older game is stale
