@@ -155,17 +155,26 @@ TEST(Arrangement, SectionsKeepTheirOrderAndNeverOverlap) {
             EXPECT_EQ(a.buttons[i].left(), a.buttons[0].left());
             EXPECT_GT(a.buttons[i].top(), a.buttons[i - 1].bottom());
         }
+        // Bottom edges (exclusive) of the goal and button pair, and the board section's extent.
+        const int margin = qRound(d.space4);
+        const int controlsBottom =
+            std::max(a.goalBox.bottom() + 1, a.buttons[3].bottom() + 1 + margin);
+        const int boardSectionTop = a.moveCountLine.top();
+        const int boardSectionBottom = a.board.bottom() + 1;
         switch (d.orientation) {
         case Orientation::portrait:
-            // Goal beside the buttons, the board under both.
+            // Goal beside the buttons, the board section right under both.
             EXPECT_LT(a.goalBox.right(), a.buttons[0].left());
-            EXPECT_GT(a.moveCountLine.top(), std::max(a.goalBox.bottom(), a.buttons[3].bottom()));
+            EXPECT_EQ(boardSectionTop, controlsBottom);
             break;
         case Orientation::landscape:
             // The board right of the control column, the column's sections inside it.
             EXPECT_GT(a.moveCountLine.left(), a.titleBand.right());
             EXPECT_LE(a.buttons[0].right(), a.titleBand.right());
             EXPECT_EQ(a.titleBand.width(), controlColumnWidth(d));
+            // Both the column's content and the board section centred vertically.
+            EXPECT_NEAR(a.titleBand.top() + controlsBottom, window.height(), 1);
+            EXPECT_NEAR(boardSectionTop + boardSectionBottom, window.height(), 1);
             break;
         case Orientation::square:
             // Goal over the buttons, both left of the board, all in the box at the top centre.
@@ -174,6 +183,9 @@ TEST(Arrangement, SectionsKeepTheirOrderAndNeverOverlap) {
             EXPECT_LE(a.board.right(), a.titleBand.right());
             EXPECT_LT(a.board.bottom(), a.titleBand.width());
             EXPECT_EQ(a.titleBand.left(), (window.width() - a.titleBand.width()) / 2);
+            // The goal and buttons centred vertically on the board section.
+            EXPECT_NEAR(a.goalLabel.top() + controlsBottom, boardSectionTop + boardSectionBottom,
+                        2);
             break;
         }
     }
