@@ -20,12 +20,14 @@ class QPushButton;
 
 namespace vardello {
 
+struct Arrangement;
 class AssetBundle;
 class BoardArea;
 class BoardFocus;
 class DropDown;
 class MoveCountLine;
 class MyHomePageState;
+struct SectionSizes;
 class Spinner;
 class TitleBand;
 
@@ -41,13 +43,13 @@ public:
     Orientation orientation() const { return _orientation; }
 
     // The pieces of the screen, for tests and screenshots.
-    DropDown* levelList() const { return _lists[0]; }
-    DropDown* difficultyList() const { return _lists[1]; }
-    DropDown* designList() const { return _lists[2]; }
-    QPushButton* howToPlayButton() const { return _buttons[0]; }
-    QPushButton* restoreButton() const { return _buttons[1]; }
-    QPushButton* rescrambleButton() const { return _buttons[2]; }
-    QPushButton* nextLevelButton() const { return _buttons[3]; }
+    DropDown* levelList() const { return _levelList; }
+    DropDown* difficultyList() const { return _difficultyList; }
+    DropDown* designList() const { return _designList; }
+    QPushButton* howToPlayButton() const { return _howToPlayButton; }
+    QPushButton* restoreButton() const { return _restoreButton; }
+    QPushButton* rescrambleButton() const { return _rescrambleButton; }
+    QPushButton* nextLevelButton() const { return _nextLevelButton; }
     BoardArea* boardArea() const { return _boardArea; }
     MoveCountLine* moveCountLine() const { return _moveCount; }
     Thumbnail* thumbnail() const { return _thumbnail; }
@@ -77,27 +79,32 @@ private:
     void showHint(Point cell, Direction direction);
     void watchForThePlayerWhileSolving(bool solving);
 
-    struct Placement; // sizes of the sections in one pass
-    void placePortrait(const Dimensions& d, const Placement& p);
-    void placeLandscape(const Dimensions& d, const Placement& p);
-    void placeSquare(const Dimensions& d, const Placement& p);
-    void placeGoalSection(QPoint topLeft, const Placement& p);
-    void placeButtonColumn(QPoint topLeft, const Placement& p);
-    void placeBoardSection(QRect space, const Placement& p);
-    void fitSelectionRow(const Dimensions& d, int width, Placement& p);
-    void placeSelectionRow(int left, int top, int width, const Placement& p);
+    // Steps the lists' text down until the selection row fits the width, and measures it.
+    void fitSelectionRow(const Dimensions& d, int width, SectionSizes& sizes);
+    void place(const Arrangement& arrangement);
+    // The selection row and the button column, in Tab order.
+    std::array<QLabel*, 3> selectionLabels() const;
+    std::array<DropDown*, 3> lists() const;
+    std::array<QPushButton*, 4> buttons() const;
 
     std::unique_ptr<MyHomePageState> _state;
     Orientation _orientation = Orientation::square;
 
     TitleBand* _title = nullptr;
-    std::array<QLabel*, 3> _labels{};
-    std::array<DropDown*, 3> _lists{};
+    QLabel* _tileLayoutLabel = nullptr;
+    DropDown* _levelList = nullptr;
+    QLabel* _difficultyLabel = nullptr;
+    DropDown* _difficultyList = nullptr;
+    QLabel* _imageLabel = nullptr;
+    DropDown* _designList = nullptr;
     QLabel* _goalLabel = nullptr;
     QPointer<Thumbnail> _thumbnail;
     Spinner* _goalSpinner = nullptr;
     QLabel* _goalMessage = nullptr;
-    std::array<QPushButton*, 4> _buttons{};
+    QPushButton* _howToPlayButton = nullptr;
+    QPushButton* _restoreButton = nullptr;
+    QPushButton* _rescrambleButton = nullptr;
+    QPushButton* _nextLevelButton = nullptr;
     MoveCountLine* _moveCount = nullptr;
     BoardArea* _boardArea = nullptr;
     Spinner* _boardSpinner = nullptr;

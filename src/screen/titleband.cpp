@@ -68,7 +68,7 @@ TitleBand::TitleBand(QImage title, QWidget* parent)
 }
 
 int TitleBand::applyDimensions(const Dimensions& dimensions, int width) {
-    _elevation = 0.01 * dimensions.shorterSide();
+    _elevation = titleElevationPerSide * dimensions.shorterSide();
     _gap = dimensions.space2;
     setTextSize(_creditTop, dimensions.h2);
     setTextSize(_creditBottom, dimensions.h2);
