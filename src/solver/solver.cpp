@@ -7,6 +7,8 @@
 #include "pathpolish.h"
 #include "stagedsearch.h"
 
+#include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace vardello {
@@ -48,23 +50,56 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
     if (board.isSolved(start)) {
         return clicks;
     }
-    std::optional<std::vector<Step>> steps;
     // Budgets grow until a stage order gets through; every stage search is exact, so a
     // failure means the pieces left standing walled a stage in, not that the board is stuck.
-    for (std::size_t budget : {std::size_t{200000}, std::size_t{1000000}}) {
-        for (StageOrder order : {StageOrder::RowsFirst, StageOrder::ColumnsFirst}) {
-            StagedOutcome outcome = solveInStages(board, start, order, budget, stop);
+    // The order that worked last time goes first: on one board the same order keeps working.
+    static constexpr StageOrder orders[] = {
+        {false, false}, {true, false}, {false, true}, {true, true}};
+    std::optional<std::vector<Step>> steps;
+    auto tryOrders = [&](const Cells& origin, std::size_t budget) -> bool {
+        for (std::size_t k = 0; k < std::size(orders); ++k) {
+            const std::size_t o = (_preferredOrder + k) % std::size(orders);
+            StagedOutcome outcome = solveInStages(board, origin, orders[o], budget, stop);
             if (outcome.stopped || stop.stop_requested()) {
-                return std::nullopt;
+                return false;
             }
             if (outcome.solved) {
+                _preferredOrder = o;
                 steps = std::move(outcome.steps);
-                break;
+                return true;
             }
         }
-        if (steps) {
+        return false;
+    };
+    for (std::size_t budget : {std::size_t{100000}, std::size_t{400000}}) {
+        if (tryOrders(start, budget) || stop.stop_requested()) {
             break;
         }
+    }
+    // Where every order walls itself in from here, a few random clicks first give the stages
+    // other pieces to start from; the shortening pass below removes what they wasted.
+    std::mt19937 random(12345);
+    for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 64; ++attempt) {
+        std::vector<Step> detour;
+        Cells cells = start;
+        int axis = 0;
+        for (int i = 0; i < 12; ++i) {
+            std::vector<std::pair<Cells, Step>> next;
+            board.forEachClick(cells, axis, [&](const Cells& after, Step step) {
+                next.emplace_back(after, step);
+            });
+            const auto& [after, step] = next[random() % next.size()];
+            cells = after;
+            detour.push_back(step);
+            axis = isHorizontal(step.direction) ? 1 : 2;
+        }
+        if (tryOrders(cells, 100000)) {
+            detour.insert(detour.end(), steps->begin(), steps->end());
+            steps = std::move(detour);
+        }
+    }
+    if (stop.stop_requested()) {
+        return std::nullopt;
     }
     if (!steps) {
         throw std::runtime_error("solver found no way to the solved board");

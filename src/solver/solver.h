@@ -42,6 +42,7 @@ public:
 private:
     std::shared_ptr<const Board> _board;
     std::unique_ptr<PatternSearch> _patterns; // built on first use, for boards it suits
+    std::size_t _preferredOrder = 0;          // the stage order that solved the last position
 };
 
 } // namespace vardello
