@@ -6,6 +6,7 @@
 #include "board.h"
 #include "pathpolish.h"
 #include "stagedsearch.h"
+#include "wholesearch.h"
 
 #include <iterator>
 #include <random>
@@ -16,6 +17,9 @@ namespace vardello {
 class PatternSearch {};
 
 namespace {
+
+// The whole-board search keeps about 80 bytes per position: 500k positions stay near 40 MB.
+constexpr std::size_t wholeSearchNodes = 500000;
 
 Cells cellsOf(const std::vector<std::uint8_t>& stored, const Board& board) {
     Cells cells;
@@ -36,7 +40,7 @@ Solver::Solver(const SolverPosition& anyPositionOfThatBoard)
 Solver::~Solver() = default;
 
 std::size_t Solver::tableBytes() const {
-    return 0;
+    return _guide ? _guide->bytes() : 0;
 }
 
 std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from,
@@ -71,29 +75,57 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         }
         return false;
     };
-    for (std::size_t budget : {std::size_t{100000}, std::size_t{400000}}) {
-        if (tryOrders(start, budget) || stop.stop_requested()) {
-            break;
+    // Boards that wall the stages in (merged pieces splitting the board into parts that trade
+    // no tiles once a row is placed) go to the search over the whole board, which locks
+    // nothing. Weights from greedy to careful: each fails on other positions.
+    auto tryWhole = [&](const Cells& origin) -> bool {
+        if (!_guide) {
+            std::optional<TileDistances> guide = TileDistances::of(board, stop);
+            if (!guide) {
+                return false;
+            }
+            _guide = std::make_unique<TileDistances>(std::move(*guide));
         }
+        for (int weight : {3, 50, 10, 2}) {
+            bool stopped = false;
+            std::optional<std::vector<Step>> found = searchWholeBoard(
+                board, *_guide, origin, ~0U, wholeSearchNodes, weight, stop, stopped);
+            if (stopped) {
+                return false;
+            }
+            if (found) {
+                _preferWhole = true;
+                steps = std::move(found);
+                return true;
+            }
+        }
+        return false;
+    };
+    auto tryAll = [&](const Cells& origin, std::size_t stageBudget) {
+        if (_preferWhole) {
+            return tryWhole(origin) || tryOrders(origin, stageBudget);
+        }
+        return tryOrders(origin, stageBudget) || tryWhole(origin);
+    };
+    if (!tryAll(start, 100000) && !stop.stop_requested()) {
+        tryOrders(start, 400000);
     }
-    // Where every order walls itself in from here, a few random clicks first give the stages
+    // Where every way walls itself in from here, a few random clicks first give the searches
     // other pieces to start from; the shortening pass below removes what they wasted.
     std::mt19937 random(12345);
-    for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 64; ++attempt) {
+    for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 3; ++attempt) {
         std::vector<Step> detour;
         Cells cells = start;
-        int axis = 0;
         for (int i = 0; i < 12; ++i) {
             std::vector<std::pair<Cells, Step>> next;
-            board.forEachClick(cells, axis, [&](const Cells& after, Step step) {
+            board.forEachClick(cells, 0, [&](const Cells& after, Step step) {
                 next.emplace_back(after, step);
             });
             const auto& [after, step] = next[random() % next.size()];
             cells = after;
             detour.push_back(step);
-            axis = isHorizontal(step.direction) ? 1 : 2;
         }
-        if (tryOrders(cells, 100000)) {
+        if (tryAll(cells, 100000)) {
             detour.insert(detour.end(), steps->begin(), steps->end());
             steps = std::move(detour);
         }

@@ -18,6 +18,7 @@ namespace vardello {
 
 class Board;
 class PatternSearch;
+class TileDistances;
 
 class Solver {
 public:
@@ -42,7 +43,9 @@ public:
 private:
     std::shared_ptr<const Board> _board;
     std::unique_ptr<PatternSearch> _patterns; // built on first use, for boards it suits
+    std::unique_ptr<TileDistances> _guide;    // for the whole-board search, built on first use
     std::size_t _preferredOrder = 0;          // the stage order that solved the last position
+    bool _preferWhole = false;                // the whole-board search solved the last position
 };
 
 } // namespace vardello
