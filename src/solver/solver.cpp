@@ -18,8 +18,8 @@ class PatternSearch {};
 
 namespace {
 
-// The whole-board search keeps about 80 bytes per position: 500k positions stay near 40 MB.
-constexpr std::size_t wholeSearchNodes = 500000;
+// The whole-board search keeps about 80 bytes per position: 300k positions stay near 25 MB.
+constexpr std::size_t wholeSearchNodes = 300000;
 
 Cells cellsOf(const std::vector<std::uint8_t>& stored, const Board& board) {
     Cells cells;
@@ -78,7 +78,8 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
     // Boards that wall the stages in (merged pieces splitting the board into parts that trade
     // no tiles once a row is placed) go to the search over the whole board, which locks
     // nothing. Weights from greedy to careful: each fails on other positions.
-    auto tryWhole = [&](const Cells& origin) -> bool {
+    auto tryWhole = [&](const Cells& origin, std::initializer_list<int> weights,
+                        std::size_t nodes) -> bool {
         if (!_guide) {
             std::optional<TileDistances> guide = TileDistances::of(board, stop);
             if (!guide) {
@@ -86,10 +87,10 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
             }
             _guide = std::make_unique<TileDistances>(std::move(*guide));
         }
-        for (int weight : {3, 50, 10, 2}) {
+        for (int weight : weights) {
             bool stopped = false;
-            std::optional<std::vector<Step>> found = searchWholeBoard(
-                board, *_guide, origin, ~0U, wholeSearchNodes, weight, stop, stopped);
+            std::optional<std::vector<Step>> found =
+                searchWholeBoard(board, *_guide, origin, ~0U, nodes, weight, stop, stopped);
             if (stopped) {
                 return false;
             }
@@ -101,19 +102,16 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         }
         return false;
     };
-    auto tryAll = [&](const Cells& origin, std::size_t stageBudget) {
-        if (_preferWhole) {
-            return tryWhole(origin) || tryOrders(origin, stageBudget);
-        }
-        return tryOrders(origin, stageBudget) || tryWhole(origin);
-    };
-    if (!tryAll(start, 100000) && !stop.stop_requested()) {
-        tryOrders(start, 400000);
+    if (!_preferWhole) {
+        tryOrders(start, 100000);
     }
-    // Where every way walls itself in from here, a few random clicks first give the searches
-    // other pieces to start from; the shortening pass below removes what they wasted.
+    if (!steps && !stop.stop_requested()) {
+        tryWhole(start, {3, 50}, wholeSearchNodes);
+    }
+    // Where every way stalls from here, a few random clicks first give the searches other
+    // pieces to start from; the shortening pass below removes what they wasted.
     std::mt19937 random(12345);
-    for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 3; ++attempt) {
+    for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 8; ++attempt) {
         std::vector<Step> detour;
         Cells cells = start;
         for (int i = 0; i < 12; ++i) {
@@ -125,10 +123,15 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
             cells = after;
             detour.push_back(step);
         }
-        if (tryAll(cells, 100000)) {
+        if (tryWhole(cells, {3, 50}, wholeSearchNodes)) {
             detour.insert(detour.end(), steps->begin(), steps->end());
             steps = std::move(detour);
         }
+    }
+    // Last: the stages with bigger budgets and the whole search with other weights.
+    if (!steps && !stop.stop_requested() && !tryOrders(start, 400000) &&
+        !stop.stop_requested()) {
+        tryWhole(start, {10, 2}, wholeSearchNodes);
     }
     if (stop.stop_requested()) {
         return std::nullopt;

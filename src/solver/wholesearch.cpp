@@ -20,7 +20,7 @@ std::size_t at(int cell) {
 constexpr std::uint8_t wallToken = 1;
 constexpr std::uint8_t unreached = 255;
 // Tables stay small: (cells × cells × merged placements) bytes per kind of tile.
-constexpr int maxConfigs = 64;
+constexpr int maxConfigs = 256;
 
 } // namespace
 
@@ -250,8 +250,8 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
         bool operator<(const Open& other) const { return priority > other.priority; }
     };
     PageVector<Node> nodes;
-    nodes.reserve(1 << 16);
-    PositionTable seen(1 << 16);
+    nodes.reserve(4096);
+    PositionTable seen(4096);
     std::priority_queue<Open, PageVector<Open>> open;
     auto push = [&](const Cells& cells, std::uint32_t parent, Step step, std::uint8_t axis,
                     int cost) {
