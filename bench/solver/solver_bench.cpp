@@ -7,9 +7,10 @@
 // mean solution length against the best known length; following the plan's hints and asking
 // the solver afresh after every click, both to the solved board; the solver's peak extra
 // resident memory and what is left of it once the solver is gone. On boards of up to 16 cells
-// with one solved position, the first few scrambles are also solved shortest (A* on a bound
-// that never overestimates, 1.5M positions at most) and the answers' lengths compared with
-// those: "opt" is how many were found of how many tried, "ratio" the mean answer / shortest.
+// with one solved position, the first scrambles (five on 3×4, two on 4×4) are also solved
+// shortest (A* on a bound that never overestimates, 1.5M positions at most) and the answers'
+// lengths compared with those: "opt" is how many were found of how many tried, "ratio" the
+// mean answer / shortest where found.
 #include "model/catalogue.h"
 #include "solver/board.h"
 #include "solver/solver.h"
@@ -136,7 +137,9 @@ int run(int scrambles, const std::string& filter) {
             int freshTried = 0;
             bool replayOk = true;
             int gaveUp = 0;
-            const bool small = grids.front()->colCt() * grids.front()->rowCt() <= 16;
+            const int cellCt = grids.front()->colCt() * grids.front()->rowCt();
+            // Walks asking afresh after every click: two on boards up to 3×4, one on 4×4.
+            const std::size_t freshWalks = cellCt <= 12 ? 2 : cellCt <= 16 ? 1 : 0;
             {
                 Solver solver(SolverPosition::of(*grids.front()));
                 for (std::size_t i = 0; i < grids.size(); ++i) {
@@ -173,7 +176,7 @@ int run(int scrambles, const std::string& filter) {
                     }
                     // Asking afresh after every click costs a whole solve per click: a few
                     // walks on the small boards.
-                    if (i < 2 && small) {
+                    if (i < freshWalks) {
                         ++freshTried;
                         if (followHints(solver, *grids[i], nullptr, 20 * clicks->size()) >= 0) {
                             ++freshOk;

@@ -102,7 +102,19 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         }
         return false;
     };
-    if (!_preferWhole) {
+    if (board.cellCt <= 16) {
+        // Small boards: short tries of both first, the one that worked last time ahead.
+        if (_preferWhole) {
+            tryWhole(start, {2}, 30000);
+        }
+        if (!steps && !stop.stop_requested()) {
+            tryOrders(start, 20000);
+        }
+        if (!steps && !stop.stop_requested()) {
+            tryWhole(start, {2, 3}, 100000);
+        }
+    }
+    if (!steps && !stop.stop_requested() && !_preferWhole) {
         tryOrders(start, 100000);
     }
     if (!steps && !stop.stop_requested()) {

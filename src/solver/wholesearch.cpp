@@ -302,7 +302,7 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
     seen.insert(nodes.back().key, 0);
     std::optional<std::uint32_t> found;
     for (std::size_t expanded = 0; !open.empty() && !found; ++expanded) {
-        if ((expanded & 1023) == 0 && stop.stop_requested()) {
+        if ((expanded & 255) == 0 && stop.stop_requested()) {
             stopped = true;
             return std::nullopt;
         }
@@ -368,7 +368,7 @@ std::optional<std::vector<Step>> searchShortest(const Board& board, const TileDi
     // again by a shorter way is opened again, which pruning by the last click's axis would
     // make unsound.
     for (std::size_t expanded = 0; !open.empty(); ++expanded) {
-        if ((expanded & 1023) == 0 && stop.stop_requested()) {
+        if ((expanded & 255) == 0 && stop.stop_requested()) {
             return std::nullopt;
         }
         const Open top = open.top();
