@@ -1,6 +1,6 @@
-// The solver: a near-optimal table-guided search where the board is small enough for it, and a
-// stage-by-stage search everywhere else (and whenever the first runs out of budget); both
-// answers are shortened before they are returned.
+// The solver: a stage-by-stage search and a best-first search over the whole board, tried in
+// turn with growing budgets (the one that worked last time on this board ahead); answers are
+// shortened before they are returned.
 #include "solver.h"
 
 #include "board.h"
@@ -13,8 +13,6 @@
 #include <stdexcept>
 
 namespace vardello {
-
-class PatternSearch {};
 
 namespace {
 
@@ -114,7 +112,7 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
             tryWhole(start, {2, 3}, 100000);
         }
     }
-    if (!steps && !stop.stop_requested() && !_preferWhole) {
+    if (!steps && !stop.stop_requested() && (!_preferWhole || board.cellCt <= 16)) {
         tryOrders(start, 100000);
     }
     if (!steps && !stop.stop_requested()) {
