@@ -6,10 +6,16 @@
 // as median, 95th percentile and maximum; the first call's time apart (it builds the tables);
 // mean solution length against the best known length; following the plan's hints and asking
 // the solver afresh after every click, both to the solved board; the solver's peak extra
-// resident memory and what is left of it once the solver is gone.
+// resident memory and what is left of it once the solver is gone. On boards of up to 16 cells
+// with one solved position, the first scrambles (five on 3×4, two on 4×4) are also solved
+// shortest (A* on a bound that never overestimates, 1.5M positions at most) and the answers'
+// lengths compared with those: "opt" is how many were found of how many tried, "ratio" the
+// mean answer / shortest where found.
 #include "model/catalogue.h"
+#include "solver/board.h"
 #include "solver/solver.h"
 #include "solver/solverplan.h"
+#include "solver/wholesearch.h"
 
 #include <malloc.h>
 
@@ -103,8 +109,8 @@ int run(int scrambles, const std::string& filter) {
 
     std::printf("Solver, %d Hard scrambles per board (fixed seeds), one thread. Times in ms.\n",
                 scrambles);
-    std::printf("%-34s %7s %7s %7s %8s %7s %6s %6s %6s %6s\n", "board", "median", "p95", "max",
-                "first", "length", "plan", "fresh", "peakMB", "leftMB");
+    std::printf("%-34s %7s %7s %7s %8s %7s %6s %6s %6s %6s %6s %6s\n", "board", "median", "p95",
+                "max", "first", "length", "plan", "fresh", "peakMB", "leftMB", "opt", "ratio");
     const Wireframes wireframes = makeWireframes();
     int boardIndex = 0;
     bool allGood = true;
@@ -124,13 +130,16 @@ int run(int scrambles, const std::string& filter) {
             resetPeak();
             std::vector<double> times;
             std::vector<double> lengths;
+            std::vector<double> lengthOf(grids.size(), -1.0); // per scramble, -1 unsolved
             double first = 0;
             int planOk = 0;
             int freshOk = 0;
             int freshTried = 0;
             bool replayOk = true;
             int gaveUp = 0;
-            const bool small = grids.front()->colCt() * grids.front()->rowCt() <= 16;
+            const int cellCt = grids.front()->colCt() * grids.front()->rowCt();
+            // Walks asking afresh after every click: two on boards up to 3×4, one on 4×4.
+            const std::size_t freshWalks = cellCt <= 12 ? 2 : cellCt <= 16 ? 1 : 0;
             {
                 Solver solver(SolverPosition::of(*grids.front()));
                 for (std::size_t i = 0; i < grids.size(); ++i) {
@@ -159,6 +168,7 @@ int run(int scrambles, const std::string& filter) {
                         continue;
                     }
                     lengths.push_back(static_cast<double>(clicks->size()));
+                    lengthOf[i] = static_cast<double>(clicks->size());
                     const SolverPlan plan(from, *clicks);
                     if (followHints(solver, *grids[i], &plan, clicks->size()) ==
                         static_cast<long>(clicks->size())) {
@@ -166,7 +176,7 @@ int run(int scrambles, const std::string& filter) {
                     }
                     // Asking afresh after every click costs a whole solve per click: a few
                     // walks on the small boards.
-                    if (i < 2 && small) {
+                    if (i < freshWalks) {
                         ++freshTried;
                         if (followHints(solver, *grids[i], nullptr, 20 * clicks->size()) >= 0) {
                             ++freshOk;
@@ -176,17 +186,46 @@ int run(int scrambles, const std::string& filter) {
             }
             const long peak = statusKb("VmHWM");
             const long left = statusKb("VmRSS");
+            // Shortest answers, measured after the memory figures (their tables are large).
+            int optimumTried = 0;
+            int optimumFound = 0;
+            double ratioSum = 0;
+            const int cells = grids.front()->colCt() * grids.front()->rowCt();
+            if (cells <= 16 && !lengths.empty()) {
+                const auto board = Board::of(*grids.front());
+                const std::optional<TileDistances> guide = TileDistances::of(*board, {});
+                const int tries = cells <= 12 ? 5 : 2;
+                for (int i = 0; guide && board->goals().size() == 1 && i < tries; ++i) {
+                    if (lengthOf[static_cast<std::size_t>(i)] < 0) {
+                        continue;
+                    }
+                    ++optimumTried;
+                    const auto shortest = searchShortest(*board, *guide,
+                                                         board->cellsOf(*grids[static_cast<std::size_t>(i)]),
+                                                         1500000, {});
+                    if (shortest) {
+                        ++optimumFound;
+                        ratioSum += lengthOf[static_cast<std::size_t>(i)] /
+                                    std::max<double>(1.0, static_cast<double>(shortest->size()));
+                    }
+                }
+            }
             if (times.empty()) {
                 times.push_back(first);
             }
             const double meanLength = std::accumulate(lengths.begin(), lengths.end(), 0.0) /
                                       static_cast<double>(std::max<std::size_t>(1, lengths.size()));
+            char ratio[16] = "-";
+            if (optimumFound > 0) {
+                std::snprintf(ratio, sizeof ratio, "%.2f", ratioSum / optimumFound);
+            }
             std::printf(
-                "%-34s %7.1f %7.1f %7.1f %8.1f %7.1f %3d/%-2d %3d/%-2d %6.1f %6.1f%s\n",
+                "%-34s %7.1f %7.1f %7.1f %8.1f %7.1f %3d/%-2d %3d/%-2d %6.1f %6.1f %3d/%-2d %6s%s%s\n",
                 name.c_str(), percentile(times, 0.5), percentile(times, 0.95),
                 *std::max_element(times.begin(), times.end()), first, meanLength, planOk, scrambles,
                 freshOk, freshTried, static_cast<double>(peak - rssBefore) / 1024.0,
-                static_cast<double>(left - rssBefore) / 1024.0, replayOk ? "" : "  REPLAY FAILED");
+                static_cast<double>(left - rssBefore) / 1024.0, optimumFound, optimumTried, ratio,
+                replayOk ? "" : "  REPLAY FAILED", gaveUp > 0 ? "  GAVE UP" : "");
             std::fflush(stdout);
             allGood = allGood && replayOk && gaveUp == 0 && planOk == scrambles;
         }

@@ -1,19 +1,23 @@
-// The solver: a near-optimal table-guided search where the board is small enough for it, and a
-// stage-by-stage search everywhere else (and whenever the first runs out of budget); both
-// answers are shortened before they are returned.
+// The solver: a stage-by-stage search and a best-first search over the whole board, tried in
+// turn with growing budgets (the one that worked last time on this board ahead); answers are
+// shortened before they are returned.
 #include "solver.h"
 
 #include "board.h"
 #include "pathpolish.h"
 #include "stagedsearch.h"
+#include "wholesearch.h"
 
+#include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace vardello {
 
-class PatternSearch {};
-
 namespace {
+
+// The whole-board search keeps about 80 bytes per position: 300k positions stay near 25 MB.
+constexpr std::size_t wholeSearchNodes = 300000;
 
 Cells cellsOf(const std::vector<std::uint8_t>& stored, const Board& board) {
     Cells cells;
@@ -34,7 +38,7 @@ Solver::Solver(const SolverPosition& anyPositionOfThatBoard)
 Solver::~Solver() = default;
 
 std::size_t Solver::tableBytes() const {
-    return 0;
+    return _guide ? _guide->bytes() : 0;
 }
 
 std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from,
@@ -48,23 +52,99 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
     if (board.isSolved(start)) {
         return clicks;
     }
-    std::optional<std::vector<Step>> steps;
     // Budgets grow until a stage order gets through; every stage search is exact, so a
     // failure means the pieces left standing walled a stage in, not that the board is stuck.
-    for (std::size_t budget : {std::size_t{200000}, std::size_t{1000000}}) {
-        for (StageOrder order : {StageOrder::RowsFirst, StageOrder::ColumnsFirst}) {
-            StagedOutcome outcome = solveInStages(board, start, order, budget, stop);
+    // The order that worked last time goes first: on one board the same order keeps working.
+    static constexpr StageOrder orders[] = {
+        {false, false}, {true, false}, {false, true}, {true, true}};
+    std::optional<std::vector<Step>> steps;
+    auto tryOrders = [&](const Cells& origin, std::size_t budget) -> bool {
+        for (std::size_t k = 0; k < std::size(orders); ++k) {
+            const std::size_t o = (_preferredOrder + k) % std::size(orders);
+            StagedOutcome outcome = solveInStages(board, origin, orders[o], budget, stop);
             if (outcome.stopped || stop.stop_requested()) {
-                return std::nullopt;
+                return false;
             }
             if (outcome.solved) {
+                _preferredOrder = o;
                 steps = std::move(outcome.steps);
-                break;
+                return true;
             }
         }
-        if (steps) {
-            break;
+        return false;
+    };
+    // Boards that wall the stages in (merged pieces splitting the board into parts that trade
+    // no tiles once a row is placed) go to the search over the whole board, which locks
+    // nothing. Weights from greedy to careful: each fails on other positions.
+    auto tryWhole = [&](const Cells& origin, std::initializer_list<int> weights,
+                        std::size_t nodes) -> bool {
+        if (!_guide) {
+            std::optional<TileDistances> guide = TileDistances::of(board, stop);
+            if (!guide) {
+                return false;
+            }
+            _guide = std::make_unique<TileDistances>(std::move(*guide));
         }
+        for (int weight : weights) {
+            bool stopped = false;
+            std::optional<std::vector<Step>> found =
+                searchWholeBoard(board, *_guide, origin, ~0U, nodes, weight, stop, stopped);
+            if (stopped) {
+                return false;
+            }
+            if (found) {
+                _preferWhole = true;
+                steps = std::move(found);
+                return true;
+            }
+        }
+        return false;
+    };
+    if (board.cellCt <= 16) {
+        // Small boards: short tries of both first, the one that worked last time ahead.
+        if (_preferWhole) {
+            tryWhole(start, {2}, 30000);
+        }
+        if (!steps && !stop.stop_requested()) {
+            tryOrders(start, 20000);
+        }
+        if (!steps && !stop.stop_requested()) {
+            tryWhole(start, {2, 3}, 100000);
+        }
+    }
+    if (!steps && !stop.stop_requested() && (!_preferWhole || board.cellCt <= 16)) {
+        tryOrders(start, 100000);
+    }
+    if (!steps && !stop.stop_requested()) {
+        tryWhole(start, {3, 50}, wholeSearchNodes);
+    }
+    // Where every way stalls from here, a few random clicks first give the searches other
+    // pieces to start from; the shortening pass below removes what they wasted.
+    std::mt19937 random(12345);
+    for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 8; ++attempt) {
+        std::vector<Step> detour;
+        Cells cells = start;
+        for (int i = 0; i < 12; ++i) {
+            std::vector<std::pair<Cells, Step>> next;
+            board.forEachClick(cells, 0, [&](const Cells& after, Step step) {
+                next.emplace_back(after, step);
+            });
+            const auto& [after, step] = next[random() % next.size()];
+            cells = after;
+            detour.push_back(step);
+        }
+        if (tryWhole(cells, {3, 50}, wholeSearchNodes)) {
+            detour.insert(detour.end(), steps->begin(), steps->end());
+            steps = std::move(detour);
+        }
+    }
+    // Last: the stages with bigger budgets and the whole search with other weights.
+    if (!steps && !stop.stop_requested() && !tryOrders(start, 400000) &&
+        !stop.stop_requested()) {
+        tryWhole(start, {10, 2}, wholeSearchNodes);
+    }
+    if (stop.stop_requested()) {
+        return std::nullopt;
     }
     if (!steps) {
         throw std::runtime_error("solver found no way to the solved board");

@@ -17,7 +17,7 @@
 namespace vardello {
 
 class Board;
-class PatternSearch;
+class TileDistances;
 
 class Solver {
 public:
@@ -30,9 +30,10 @@ public:
     // Clicks from `from` to a solved position (none when it is solved already), each legal in
     // the position the ones before it leave. nullopt only when `stop` was requested, which it
     // notices within a few milliseconds. Throws std::invalid_argument for a position of
-    // another board, and std::runtime_error when every stage order runs out of budget (today
-    // on the 5×5 boards of Levels 10 and 12, whose pockets and corridors the stage orders do
-    // not yet plan for).
+    // another board, and std::runtime_error when every way runs out of budget: the stages in
+    // every order, the whole-board search and both again from random detours (today on the
+    // 5×5 boards of Level 10, after about 20-30 s, whose vertical piece and fixed tiles make
+    // corridors neither search gets through).
     std::optional<std::vector<SolverClick>> solve(const SolverPosition& from,
                                                   std::stop_token stop = {});
 
@@ -41,7 +42,9 @@ public:
 
 private:
     std::shared_ptr<const Board> _board;
-    std::unique_ptr<PatternSearch> _patterns; // built on first use, for boards it suits
+    std::unique_ptr<TileDistances> _guide;    // for the whole-board search, built on first use
+    std::size_t _preferredOrder = 0;          // the stage order that solved the last position
+    bool _preferWhole = false;                // the whole-board search solved the last position
 };
 
 } // namespace vardello

@@ -23,9 +23,10 @@ std::vector<int> fillOrder(const TokenBoard& board, StageOrder order) {
     std::vector<int> cells;
     const int cols = board.colCt;
     const int rows = board.rowCt;
-    if (order == StageOrder::RowsFirst) {
+    if (!order.columnsFirst) {
         for (int y = 0; y + 2 < rows; ++y) {
-            for (int x = 0; x < cols; ++x) {
+            for (int i = 0; i < cols; ++i) {
+                const int x = order.fromFarEnd ? cols - 1 - i : i;
                 cells.push_back(y * cols + x);
             }
         }
@@ -36,7 +37,8 @@ std::vector<int> fillOrder(const TokenBoard& board, StageOrder order) {
         }
     } else {
         for (int x = 0; x + 2 < cols; ++x) {
-            for (int y = 0; y < rows; ++y) {
+            for (int i = 0; i < rows; ++i) {
+                const int y = order.fromFarEnd ? rows - 1 - i : i;
                 cells.push_back(y * cols + x);
             }
         }

@@ -11,10 +11,13 @@
 
 namespace vardello {
 
-// The order in which the stages fill the board.
-enum class StageOrder {
-    RowsFirst,    // rows from the top, the last two rows column by column
-    ColumnsFirst, // columns from the left, the last two columns row by row
+// The order in which the stages fill the board: rows from the top, the last two rows column by
+// column (or columns from the left, the last two columns row by row), each of the leading
+// lines from its near end or from its far end. Merged pieces and fixed tiles make pockets that
+// only some of these orders get round, and which ones depends on the board.
+struct StageOrder {
+    bool columnsFirst = false;
+    bool fromFarEnd = false;
 };
 
 struct StagedOutcome {

@@ -49,9 +49,8 @@ void playRandomly(Grid& grid, std::mt19937_64& random, int clicks) {
 }
 
 bool solverHandles(const std::string& level) {
-    // Levels 10 and 12 leave pockets and corridors the stage orders cannot finish yet.
-    return level.find("Level 10") == std::string::npos &&
-           level.find("Level 12") == std::string::npos;
+    // Level 10 leaves corridors along its vertical piece that no search finishes yet.
+    return level.find("Level 10") == std::string::npos;
 }
 
 TEST(Solver, EveryCatalogueBoardFromScramblesAndRandomPlay) {
@@ -87,6 +86,29 @@ TEST(Solver, HardScramblesOnSmallBoards) {
         const auto grid = scrambledGrid(wireframes.at(level).at(design), 10000, random);
         Solver solver(SolverPosition::of(*grid));
         expectSolves(solver, *grid);
+    }
+}
+
+TEST(Solver, HardScramblesOnBoardsThatWallStagesIn) {
+    // Level 12's three-cell pieces split the board into parts that trade no tiles once a row
+    // is placed: the answer comes from the search over the whole board. The answer's plan,
+    // followed hint by hint through the grid, ends solved.
+    std::mt19937_64 random(12);
+    const Wireframes wireframes = makeWireframes();
+    for (const char* design : {"5×5 bullseye"}) {
+        SCOPED_TRACE(design);
+        const auto factory = wireframes.at("Level 12 (5×5)").at(design);
+        const auto grid = scrambledGrid(factory, 10000, random);
+        Solver solver(SolverPosition::of(*grid));
+        const SolverPosition start = SolverPosition::of(*grid);
+        const auto clicks = solver.solve(start);
+        ASSERT_TRUE(clicks.has_value());
+        const SolverPlan plan(start, *clicks);
+        auto play = Grid::copy(*grid);
+        while (const auto hint = plan.nextFrom(SolverPosition::of(*play))) {
+            ASSERT_TRUE(play->Cascade(*play->pieceAt(hint->cell.x, hint->cell.y)));
+        }
+        EXPECT_TRUE(play->isSolved());
     }
 }
 

@@ -1,0 +1,69 @@
+// A best-first search over the whole board, for boards whose merged pieces and fixed tiles
+// split the board into parts that a stage-by-stage solver walls in. Nothing is ever locked:
+// the search may take placed tiles out again, which is what those boards need.
+//
+// Its guide is a table per kind of tile: how many clicks one tile of that kind needs to reach
+// a cell showing its key, from every cell, with the blank in every cell and the merged pieces
+// anywhere along their lines (the other tiles count as "any tile"). The tables see pockets,
+// corridors and the way merged pieces carry the blank across; their sum overestimates, so the
+// answers are not the shortest, which the shortening pass partly makes up for.
+#pragma once
+
+#include "board.h"
+
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace vardello {
+
+class TileDistances {
+public:
+    // Builds the tables; nullopt when stopped, or when the board has too many merged piece
+    // placements for them to be small.
+    static std::optional<TileDistances> of(const Board& board, std::stop_token stop);
+
+    // The sum over the tiles of their distances, plus how far each merged piece is from home;
+    // only the kinds of piece that `targets` (a mask of cells) shows count.
+    int estimate(const Cells& cells, std::uint32_t targets) const;
+    // A bound no solution beats: the largest of the tiles' distances and the merged pieces'
+    // distances from home (one tile alone is never slower than with the others around).
+    int lowerBound(const Cells& cells) const;
+    std::size_t bytes() const;
+
+private:
+    int mergedIndex(const Cells& cells) const;
+
+    const Board* _board = nullptr;
+    struct Merged {
+        std::uint8_t token;
+        bool horizontal;
+        int line;
+        int home; // offset of the goal position along the line
+        int stride;
+    };
+    std::vector<Merged> _merged;
+    int _configCt = 1;
+    // Per token: distance for (tile cell, blank cell, merged index); empty for non-units.
+    std::vector<std::vector<std::uint8_t>> _distance;
+    std::vector<std::uint32_t> _homeOf; // per token: the cells of the goal that show it
+};
+
+// Clicks from `start` to a solved position, or nullopt when not found within `maxNodes`
+// positions or stopped (`stopped` tells which).
+// `targets` names the cells that must show the goal's pieces at the end (all cells: a solved
+// board).
+std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const TileDistances& guide,
+                                                  const Cells& start, std::uint32_t targets,
+                                                  std::size_t maxNodes,
+                                                  int weight, std::stop_token stop,
+                                                  bool& stopped);
+
+// The shortest solution by A* on TileDistances::lowerBound, for boards with one solved
+// position; nullopt past `maxNodes` positions or when stopped. For measuring the solver's
+// answers against the best possible.
+std::optional<std::vector<Step>> searchShortest(const Board& board, const TileDistances& guide,
+                                                const Cells& start, std::size_t maxNodes,
+                                                std::stop_token stop);
+
+} // namespace vardello
