@@ -170,6 +170,17 @@ std::shared_ptr<const Board> Board::of(const Grid& grid) {
     return board;
 }
 
+Cells Board::cellsOf(const std::vector<std::uint8_t>& stored) const {
+    Cells cells;
+    for (int c = 0; c < cellCt; ++c) {
+        cells.token[static_cast<std::size_t>(c)] = stored[static_cast<std::size_t>(c)];
+        if (stored[static_cast<std::size_t>(c)] == 0) {
+            cells.blank = static_cast<std::uint8_t>(c);
+        }
+    }
+    return cells;
+}
+
 Cells Board::cellsOf(const Grid& grid) const {
     Cells cells;
     const auto& pieces = grid.pieces();

@@ -70,6 +70,8 @@ public:
     // Throws std::invalid_argument for a board of more than maxSolverCells cells.
     static std::shared_ptr<const Board> of(const Grid& grid);
     Cells cellsOf(const Grid& grid) const;
+    // The cells of a stored position: one token a cell, rows from the top.
+    Cells cellsOf(const std::vector<std::uint8_t>& stored) const;
 
     // The solution's key per cell.
     const std::vector<TileKey>& solution() const { return _solution; }

@@ -19,17 +19,6 @@ namespace {
 // The whole-board search keeps about 80 bytes per position: 300k positions stay near 25 MB.
 constexpr std::size_t wholeSearchNodes = 300000;
 
-Cells cellsOf(const std::vector<std::uint8_t>& stored, const Board& board) {
-    Cells cells;
-    for (int c = 0; c < board.cellCt; ++c) {
-        cells.token[static_cast<std::size_t>(c)] = stored[static_cast<std::size_t>(c)];
-        if (stored[static_cast<std::size_t>(c)] == 0) {
-            cells.blank = static_cast<std::uint8_t>(c);
-        }
-    }
-    return cells;
-}
-
 } // namespace
 
 Solver::Solver(const SolverPosition& anyPositionOfThatBoard)
@@ -47,7 +36,7 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         throw std::invalid_argument("position of another board");
     }
     const Board& board = *_board;
-    const Cells start = cellsOf(from._cells, board);
+    const Cells start = board.cellsOf(from._cells);
     std::vector<SolverClick> clicks;
     if (board.isSolved(start)) {
         return clicks;

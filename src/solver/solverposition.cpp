@@ -10,17 +10,6 @@ namespace vardello {
 
 namespace {
 
-Cells cellsOf(const std::vector<std::uint8_t>& stored, const Board& board) {
-    Cells cells;
-    for (int c = 0; c < board.cellCt; ++c) {
-        cells.token[static_cast<std::size_t>(c)] = stored[static_cast<std::size_t>(c)];
-        if (stored[static_cast<std::size_t>(c)] == 0) {
-            cells.blank = static_cast<std::uint8_t>(c);
-        }
-    }
-    return cells;
-}
-
 std::vector<std::uint8_t> stored(const Cells& cells, const Board& board) {
     return {cells.token.begin(), cells.token.begin() + board.cellCt};
 }
@@ -42,16 +31,16 @@ int SolverPosition::rowCt() const {
 }
 
 Point SolverPosition::blankCell() const {
-    const Cells cells = cellsOf(_cells, *_board);
+    const Cells cells = _board->cellsOf(_cells);
     return Point{cells.blank % _board->colCt, cells.blank / _board->colCt};
 }
 
 bool SolverPosition::isSolved() const {
-    return _board->isSolved(cellsOf(_cells, *_board));
+    return _board->isSolved(_board->cellsOf(_cells));
 }
 
 TileKeyMatrix SolverPosition::tileKeyMatrix() const {
-    const std::vector<TileKey> keys = _board->keysOf(cellsOf(_cells, *_board));
+    const std::vector<TileKey> keys = _board->keysOf(_board->cellsOf(_cells));
     TileKeyMatrix matrix(static_cast<std::size_t>(_board->colCt),
                          std::vector<TileKey>(static_cast<std::size_t>(_board->rowCt)));
     for (int c = 0; c < _board->cellCt; ++c) {
@@ -63,7 +52,7 @@ TileKeyMatrix SolverPosition::tileKeyMatrix() const {
 
 std::vector<SolverClick> SolverPosition::clicks() const {
     std::vector<SolverClick> result;
-    _board->forEachClick(cellsOf(_cells, *_board), 0, [&](const Cells&, Step step) {
+    _board->forEachClick(_board->cellsOf(_cells), 0, [&](const Cells&, Step step) {
         result.push_back({Point{step.cell % _board->colCt, step.cell / _board->colCt},
                           directionOf(step.direction)});
     });
@@ -71,7 +60,7 @@ std::vector<SolverClick> SolverPosition::clicks() const {
 }
 
 SolverPosition SolverPosition::after(SolverClick click) const {
-    const Cells cells = cellsOf(_cells, *_board);
+    const Cells cells = _board->cellsOf(_cells);
     std::optional<Cells> next;
     _board->forEachClick(cells, 0, [&](const Cells& moved, Step step) {
         if (!next && step.cell == click.cell.y * _board->colCt + click.cell.x &&
