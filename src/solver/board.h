@@ -10,6 +10,7 @@
 #include "model/direction.h"
 #include "model/grid.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,16 @@ struct Step {
 
     friend bool operator==(const Step&, const Step&) = default;
 };
+
+// The steps of a search from its first node (index 0) to `node`, each node knowing its parent.
+template <typename Nodes> std::vector<Step> stepsTo(const Nodes& nodes, std::uint32_t node) {
+    std::vector<Step> steps;
+    for (std::uint32_t i = node; i != 0; i = nodes[i].parent) {
+        steps.push_back(nodes[i].step);
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
 
 Direction directionOf(int directionIndex);
 inline bool isHorizontal(int directionIndex) {

@@ -115,9 +115,8 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         Cells cells = start;
         for (int i = 0; i < 12; ++i) {
             std::vector<std::pair<Cells, Step>> next;
-            board.forEachClick(cells, 0, [&](const Cells& after, Step step) {
-                next.emplace_back(after, step);
-            });
+            board.forEachClick(
+                cells, 0, [&](const Cells& after, Step step) { next.emplace_back(after, step); });
             const auto& [after, step] = next[random() % next.size()];
             cells = after;
             detour.push_back(step);
@@ -128,8 +127,7 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         }
     }
     // Last: the stages with bigger budgets and the whole search with other weights.
-    if (!steps && !stop.stop_requested() && !tryOrders(start, 400000) &&
-        !stop.stop_requested()) {
+    if (!steps && !stop.stop_requested() && !tryOrders(start, 400000) && !stop.stop_requested()) {
         tryWhole(start, {10, 2}, wholeSearchNodes);
     }
     if (stop.stop_requested()) {

@@ -42,9 +42,9 @@ public:
 
 private:
     std::shared_ptr<const Board> _board;
-    std::unique_ptr<TileDistances> _guide;    // for the whole-board search, built on first use
-    std::size_t _preferredOrder = 0;          // the stage order that solved the last position
-    bool _preferWhole = false;                // the whole-board search solved the last position
+    std::unique_ptr<TileDistances> _guide; // for the whole-board search, built on first use
+    std::size_t _preferredOrder = 0;       // the stage order that solved the last position
+    bool _preferWhole = false;             // the whole-board search solved the last position
 };
 
 } // namespace vardello

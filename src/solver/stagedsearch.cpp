@@ -427,12 +427,7 @@ searchLabeledStage(const Board& board, const TokenBoard& labelBoard, const Cells
         exhausted = true;
         return std::nullopt;
     }
-    std::vector<Step> steps;
-    for (std::uint32_t i = *found; i != 0; i = nodes[i].parent) {
-        steps.push_back(nodes[i].step);
-    }
-    std::reverse(steps.begin(), steps.end());
-    return steps;
+    return stepsTo(nodes, *found);
 }
 
 StagedOutcome solveInStages(const Board& board, const Cells& start, StageOrder order,

@@ -105,8 +105,8 @@ std::optional<TileDistances> TileDistances::of(const Board& board, std::stop_tok
             const int span = piece.horizontal ? board.colCt : board.rowCt;
             int offset = 0;
             for (int i = 0; i < span; ++i) {
-                const int c = piece.horizontal ? piece.line * board.colCt + i
-                                               : i * board.colCt + piece.line;
+                const int c =
+                    piece.horizontal ? piece.line * board.colCt + i : i * board.colCt + piece.line;
                 if (cells.token[at(c)] == 4 + m) {
                     offset = i;
                     break;
@@ -178,8 +178,8 @@ int TileDistances::mergedIndex(const Cells& cells) const {
         const int length = _board->tokens[piece.token].length;
         const int span = piece.horizontal ? _board->colCt : _board->rowCt;
         for (int i = 0; i < span; ++i) {
-            const int c = piece.horizontal ? piece.line * _board->colCt + i
-                                           : i * _board->colCt + piece.line;
+            const int c =
+                piece.horizontal ? piece.line * _board->colCt + i : i * _board->colCt + piece.line;
             if (cells.token[at(c)] == piece.token) {
                 index += i * radix;
                 break;
@@ -200,8 +200,8 @@ int TileDistances::estimate(const Cells& cells, std::uint32_t targets) const {
         }
         const int span = piece.horizontal ? _board->colCt : _board->rowCt;
         for (int i = 0; i < span; ++i) {
-            const int c = piece.horizontal ? piece.line * _board->colCt + i
-                                           : i * _board->colCt + piece.line;
+            const int c =
+                piece.horizontal ? piece.line * _board->colCt + i : i * _board->colCt + piece.line;
             if (cells.token[at(c)] == piece.token) {
                 sum += 2 * std::abs(i - piece.home);
                 break;
@@ -226,8 +226,8 @@ int TileDistances::lowerBound(const Cells& cells) const {
     for (const Merged& piece : _merged) {
         const int span = piece.horizontal ? _board->colCt : _board->rowCt;
         for (int i = 0; i < span; ++i) {
-            const int c = piece.horizontal ? piece.line * _board->colCt + i
-                                           : i * _board->colCt + piece.line;
+            const int c =
+                piece.horizontal ? piece.line * _board->colCt + i : i * _board->colCt + piece.line;
             if (cells.token[at(c)] == piece.token) {
                 bound = std::max(bound, std::abs(i - piece.home));
                 break;
@@ -253,9 +253,8 @@ std::size_t TileDistances::bytes() const {
 
 std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const TileDistances& guide,
                                                   const Cells& start, std::uint32_t targets,
-                                                  std::size_t maxNodes,
-                                                  int weight, std::stop_token stop,
-                                                  bool& stopped) {
+                                                  std::size_t maxNodes, int weight,
+                                                  std::stop_token stop, bool& stopped) {
     stopped = false;
     if (!CellPacker::fits(board.cellCt, static_cast<int>(board.tokens.size()))) {
         return std::nullopt;
@@ -283,8 +282,9 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
         const auto index = static_cast<std::uint32_t>(nodes.size());
         nodes.push_back({packer.pack(cells), parent, step, axis, static_cast<std::uint16_t>(cost)});
         const int f = cost + weight * h;
-        open.push({static_cast<std::uint32_t>(f) << 12 | static_cast<std::uint32_t>(std::min(h, 4095)),
-                   index});
+        open.push(
+            {static_cast<std::uint32_t>(f) << 12 | static_cast<std::uint32_t>(std::min(h, 4095)),
+             index});
     };
     const std::uint32_t all = board.cellCt >= 32 ? ~0U : (1U << board.cellCt) - 1;
     const bool allTargets = (targets & all) == all;
@@ -328,12 +328,7 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
     if (!found) {
         return std::nullopt;
     }
-    std::vector<Step> steps;
-    for (std::uint32_t i = *found; i != 0; i = nodes[i].parent) {
-        steps.push_back(nodes[i].step);
-    }
-    std::reverse(steps.begin(), steps.end());
-    return steps;
+    return stepsTo(nodes, *found);
 }
 
 std::optional<std::vector<Step>> searchShortest(const Board& board, const TileDistances& guide,
@@ -400,8 +395,8 @@ std::optional<std::vector<Step>> searchShortest(const Board& board, const TileDi
             } else {
                 return;
             }
-            const std::uint32_t index = inserted ? static_cast<std::uint32_t>(nodes.size() - 1)
-                                                 : *slot;
+            const std::uint32_t index =
+                inserted ? static_cast<std::uint32_t>(nodes.size() - 1) : *slot;
             open.push({cost + static_cast<std::uint32_t>(guide.lowerBound(next)), cost, index});
         });
     }

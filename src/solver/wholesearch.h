@@ -55,9 +55,8 @@ private:
 // board).
 std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const TileDistances& guide,
                                                   const Cells& start, std::uint32_t targets,
-                                                  std::size_t maxNodes,
-                                                  int weight, std::stop_token stop,
-                                                  bool& stopped);
+                                                  std::size_t maxNodes, int weight,
+                                                  std::stop_token stop, bool& stopped);
 
 // The shortest solution by A* on TileDistances::lowerBound, for boards with one solved
 // position; nullopt past `maxNodes` positions or when stopped. For measuring the solver's
