@@ -1,16 +1,34 @@
 // The solver on a worker thread.
 #include "game/solverrunner.h"
 
-#include <QMetaObject>
-
 #include <cstdio>
 #include <exception>
-
 #include <utility>
 
 namespace vardello {
 
-SolverRunner::SolverRunner(QObject* parent) : QObject(parent) {}
+SolverRunner::SolverRunner(QObject* parent) : QObject(parent) {
+    connect(this, &SolverRunner::answered, this, &SolverRunner::deliver, Qt::QueuedConnection);
+}
+
+void SolverRunner::deliver(quint64 question) {
+    std::optional<std::vector<SolverClick>> clicks;
+    {
+        const std::lock_guard<std::mutex> hold(_handOver);
+        if (question != _handedQuestion) {
+            return;
+        }
+        clicks = std::move(_handedClicks);
+        _handedClicks.reset();
+    }
+    if (question != _question) {
+        return; // a newer question was asked meanwhile
+    }
+    setSearching(false);
+    if (clicks) {
+        _answer(std::move(*clicks));
+    }
+}
 
 SolverRunner::~SolverRunner() {
     // The worker posts its answer to this object: it must be done before the object goes.
@@ -26,8 +44,8 @@ void SolverRunner::find(const SolverPosition& from, Answer answer) {
     // One search at a time on one solver: cancel() has joined the previous worker, and this
     // object joins the worker before it goes, so the worker may post to it. A posted answer
     // dies with the object; one to an older question is dropped when it arrives.
-    _worker = std::jthread([this, question, from, solver = _solver,
-                            answer = std::move(answer)](std::stop_token stop) mutable {
+    _answer = std::move(answer);
+    _worker = std::jthread([this, question, from, solver = _solver](std::stop_token stop) {
         std::optional<std::vector<SolverClick>> clicks;
         try {
             clicks = solver->solve(from, stop);
@@ -39,18 +57,12 @@ void SolverRunner::find(const SolverPosition& from, Answer answer) {
         if (stop.stop_requested()) {
             return; // whoever cancelled has already moved on
         }
-        QMetaObject::invokeMethod(
-            this,
-            [this, question, answer = std::move(answer), clicks = std::move(clicks)]() mutable {
-                if (question != _question) {
-                    return;
-                }
-                setSearching(false);
-                if (clicks) {
-                    answer(std::move(*clicks));
-                }
-            },
-            Qt::QueuedConnection);
+        {
+            const std::lock_guard<std::mutex> hold(_handOver);
+            _handedQuestion = question;
+            _handedClicks = std::move(clicks);
+        }
+        emit answered(question, QPrivateSignal());
     });
     setSearching(true);
 }
