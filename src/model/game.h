@@ -68,7 +68,6 @@ public:
     // Every working grid starts with no moves counted, so its move count always equals the
     // moves there are to take back.
     std::size_t movesToUndo() const { return _done.size(); }
-    std::size_t movesToRedo() const { return _undone.size(); }
 
     // Listeners hear every move at once, in the order they subscribed; the grid's own
     // notifications follow later, when its queue is drained.

@@ -51,7 +51,6 @@ public:
         }
     }
     std::size_t size() const { return _size; }
-    std::size_t bytes() const { return _slots.capacity() * sizeof(Slot); }
 
 private:
     struct Slot {

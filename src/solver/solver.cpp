@@ -26,10 +26,6 @@ Solver::Solver(const SolverPosition& anyPositionOfThatBoard)
 
 Solver::~Solver() = default;
 
-std::size_t Solver::tableBytes() const {
-    return _guide ? _guide->bytes() : 0;
-}
-
 std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from,
                                                       std::stop_token stop) {
     if (from._board != _board && !from._board->sameBoardAs(*_board)) {

@@ -37,9 +37,6 @@ public:
     std::optional<std::vector<SolverClick>> solve(const SolverPosition& from,
                                                   std::stop_token stop = {});
 
-    // Bytes held in tables between calls.
-    std::size_t tableBytes() const;
-
 private:
     std::shared_ptr<const Board> _board;
     std::unique_ptr<TileDistances> _guide; // for the whole-board search, built on first use

@@ -243,14 +243,6 @@ int TileDistances::lowerBound(const Cells& cells) const {
     return bound;
 }
 
-std::size_t TileDistances::bytes() const {
-    std::size_t total = 0;
-    for (const auto& table : _distance) {
-        total += table.capacity();
-    }
-    return total;
-}
-
 std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const TileDistances& guide,
                                                   const Cells& start, std::uint32_t targets,
                                                   std::size_t maxNodes, int weight,

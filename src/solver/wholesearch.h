@@ -29,7 +29,6 @@ public:
     // A bound no solution beats: the largest of the tiles' distances and the merged pieces'
     // distances from home (one tile alone is never slower than with the others around).
     int lowerBound(const Cells& cells) const;
-    std::size_t bytes() const;
 
 private:
     int mergedIndex(const Cells& cells) const;
