@@ -4,7 +4,6 @@
 #include "solver.h"
 
 #include "board.h"
-#include "groupdistances.h"
 #include "pathpolish.h"
 #include "smallsearch.h"
 #include "stagedsearch.h"
@@ -90,15 +89,15 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
     if (board.cellCt <= 16) {
         // Small boards: the search over group distance tables gives answers close to the
         // shortest; the ways below stay as the fallback.
-        if (!_groups) {
-            std::optional<GroupDistances> groups = GroupDistances::of(
-                board, GroupDistances::solverBudget(board.cellCt, _tableBytes), stop);
-            if (groups) {
-                _groups = std::make_unique<GroupDistances>(std::move(*groups));
+        if (!_small) {
+            std::optional<SmallSearch> small = SmallSearch::of(
+                _board, GroupDistances::solverBudget(board.cellCt, _tableBytes), stop);
+            if (small) {
+                _small = std::make_unique<SmallSearch>(std::move(*small));
             }
         }
-        if (_groups) {
-            steps = solveSmallBoard(board, *_groups, start, stop);
+        if (_small) {
+            steps = _small->solve(start, stop);
         }
         // Short tries of both first, the one that worked last time ahead.
         if (!steps && _preferWhole && !stop.stop_requested()) {

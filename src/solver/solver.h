@@ -17,7 +17,7 @@
 namespace vardello {
 
 class Board;
-class GroupDistances;
+class SmallSearch;
 class TileDistances;
 
 class Solver {
@@ -46,11 +46,11 @@ public:
 
 private:
     std::shared_ptr<const Board> _board;
-    std::unique_ptr<TileDistances> _guide;   // for the whole-board search, built on first use
-    std::unique_ptr<GroupDistances> _groups; // for boards of up to 16 cells, built on first use
+    std::unique_ptr<TileDistances> _guide; // for the whole-board search, built on first use
+    std::unique_ptr<SmallSearch> _small;   // for boards of up to 16 cells, built on first use
     std::size_t _tableBytes;
-    std::size_t _preferredOrder = 0;         // the stage order that solved the last position
-    bool _preferWhole = false;               // the whole-board search solved the last position
+    std::size_t _preferredOrder = 0; // the stage order that solved the last position
+    bool _preferWhole = false;       // the whole-board search solved the last position
 };
 
 } // namespace vardello
