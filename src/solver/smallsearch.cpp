@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <queue>
 
 namespace vardello {
 
@@ -58,6 +57,11 @@ class MetPositions {
 public:
     MetPositions() : _slots(std::size_t{1} << 14, 0), _mask(_slots.size() - 1) {}
 
+    void clear() {
+        std::fill(_slots.begin(), _slots.end(), 0);
+        _size = 0;
+    }
+
     // False when the position was met before.
     bool insert(std::uint64_t key) {
         if (2 * (_size + 1) > _slots.size()) {
@@ -102,44 +106,57 @@ private:
     std::size_t _size = 0;
 };
 
-} // namespace
+struct Node {
+    std::uint64_t key;
+    std::uint32_t parent;
+    Step step;
+    std::uint8_t axis;
+    std::uint8_t cost;
+};
+struct Open {
+    std::uint32_t priority; // (16 × (clicks + weight × bound)) << 8 | bound
+    std::uint32_t node;
+    bool operator<(const Open& other) const { return priority > other.priority; }
+};
 
-std::optional<std::vector<Step>>
-searchSmallBoard(const Board& board, const GroupDistances& distances, const Cells& start,
-                 double weight, std::size_t maxNodes, std::stop_token stop, bool& stopped) {
-    stopped = false;
-    const SmallKey packer(board);
-    struct Node {
-        std::uint64_t key;
-        std::uint32_t parent;
-        Step step;
-        std::uint8_t axis;
-        std::uint8_t cost;
-    };
-    struct Open {
-        std::uint32_t priority; // (16 × (clicks + weight × bound)) << 8 | bound
-        std::uint32_t node;
-        bool operator<(const Open& other) const { return priority > other.priority; }
-    };
-    // Room for the whole budget up front: mapped pages cost nothing until a search reaches
-    // them, and growing by copies would fault every page in again.
+// The memory of the searches of one question, kept from one try to the next. Each try takes
+// room for its whole budget up front: growing by copies would touch every page again, while
+// room reserved and never reached costs nothing.
+struct SearchRoom {
     PageVector<Node> nodes;
-    nodes.reserve(maxNodes + 4 * maxSolverCells);
-    PageVector<Open> openRoom;
-    openRoom.reserve(maxNodes + 4 * maxSolverCells);
-    std::priority_queue<Open, PageVector<Open>> open(std::less<Open>{}, std::move(openRoom));
+    PageVector<Open> open; // a heap, best first
     MetPositions met;
+};
+
+// Best-first on clicks made + weight × the tables' bound: weight 1 gives a shortest solution
+// (given the positions), larger weights get there sooner with longer ones. nullopt when not
+// found within `maxNodes` positions or stopped (`stopped` tells which).
+std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupDistances& distances,
+                                                const Cells& start, double weight,
+                                                std::size_t maxNodes, std::stop_token stop,
+                                                bool& stopped, SearchRoom& room) {
+    stopped = false;
+    if (board.isGoal(start)) {
+        return std::vector<Step>{};
+    }
+    const SmallKey packer(board);
+    PageVector<Node>& nodes = room.nodes;
+    PageVector<Open>& open = room.open;
+    MetPositions& met = room.met;
+    nodes.clear();
+    nodes.reserve(maxNodes + 2 * maxSolverCells);
+    open.clear();
+    open.reserve(maxNodes + 2 * maxSolverCells);
+    met.clear();
     const auto scaledWeight = static_cast<int>(std::lround(16 * weight));
     auto push = [&](std::uint64_t key, std::uint32_t parent, Step step, int cost, int bound) {
         const auto index = static_cast<std::uint32_t>(nodes.size());
         nodes.push_back({key, parent, step, static_cast<std::uint8_t>(axisOf(step)),
                          static_cast<std::uint8_t>(cost)});
         const auto f = static_cast<std::uint32_t>(16 * cost + scaledWeight * bound);
-        open.push({f << 8 | static_cast<std::uint32_t>(std::min(bound, 255)), index});
+        open.push_back({f << 8 | static_cast<std::uint32_t>(std::min(bound, 255)), index});
+        std::push_heap(open.begin(), open.end());
     };
-    if (board.isGoal(start)) {
-        return std::vector<Step>{};
-    }
     struct Child {
         Cells cells;
         Step step;
@@ -162,8 +179,9 @@ searchSmallBoard(const Board& board, const GroupDistances& distances, const Cell
         if (nodes.size() >= maxNodes) {
             break;
         }
-        const std::uint32_t index = open.top().node;
-        open.pop();
+        std::pop_heap(open.begin(), open.end());
+        const std::uint32_t index = open.back().node;
+        open.pop_back();
         const Node node = nodes[index];
         if (node.cost == 254) {
             continue; // no answer is that long: 16 cells need far fewer clicks
@@ -203,8 +221,6 @@ searchSmallBoard(const Board& board, const GroupDistances& distances, const Cell
     }
     return stepsTo(nodes, *found);
 }
-
-namespace {
 
 // Look-alikes, or cells the blank may end on, this many cells apart or more (along rows and
 // columns) send the tables' bounds different ways; the quilts' look-alikes lie two apart.
@@ -378,17 +394,19 @@ std::optional<std::vector<Step>> SmallSearch::solve(const Cells& start,
     if (!from) {
         return std::nullopt;
     }
-    // Measured on the 4×4 boards: weight 1.5 settles about half the positions within its
-    // budget at about 1.05 × the shortest, weight 2 nearly all the rest at about 1.12; the
-    // greedier tries are for the last few. A search keeps about 40 bytes a position.
+    // Measured on the catalogue's 4×4 boards: weight 1.3 settles most positions within its
+    // budget at about 1.03 × the shortest, weight 1.7 most of the rest; the greedier tries are
+    // for the last few. Answers come at about 1.06 × the shortest on average, 1.15 at worst per
+    // board, and 95 in 100 within 20 ms. A search keeps about 40 bytes a position.
     static constexpr struct {
         double weight;
         std::size_t positions;
-    } tries[] = {{1.5, 5000}, {2, 40000}, {3, 60000}, {6, 300000}};
+    } tries[] = {{1.3, 10000}, {1.7, 30000}, {2.5, 60000}, {6, 300000}};
+    SearchRoom room;
     for (const auto& attempt : tries) {
         bool stopped = false;
-        std::optional<std::vector<Step>> steps = searchSmallBoard(
-            *_board, _distances, *from, attempt.weight, attempt.positions, stop, stopped);
+        std::optional<std::vector<Step>> steps = searchWeighted(
+            *_board, _distances, *from, attempt.weight, attempt.positions, stop, stopped, room);
         if (steps || stopped) {
             return steps;
         }

@@ -1,7 +1,7 @@
 // Searches over whole positions of the boards of up to 16 cells, guided by GroupDistances.
 //
 // Two clicks in a row along one axis are never needed (together they are one click, or none),
-// so both searches alternate between clicks along the blank's row and along its column.
+// so the searches alternate between clicks along the blank's row and along its column.
 #pragma once
 
 #include "board.h"
@@ -13,13 +13,6 @@
 #include <vector>
 
 namespace vardello {
-
-// Best-first on clicks made + weight × the tables' bound: weight 1 gives a shortest solution
-// (given the nodes), larger weights get there sooner with longer ones. nullopt when not found
-// within `maxNodes` positions or stopped (`stopped` tells which).
-std::optional<std::vector<Step>>
-searchSmallBoard(const Board& board, const GroupDistances& distances, const Cells& start,
-                 double weight, std::size_t maxNodes, std::stop_token stop, bool& stopped);
 
 // The solver's way on these boards: the tables, filled once, and best-first searches from
 // careful weights to greedy ones, each with a budget of positions. The careful tries give
