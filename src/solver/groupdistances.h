@@ -69,7 +69,7 @@ public:
     // True when lowerBound is the exact number of clicks to the nearest solved position.
     bool exact() const { return _exact; }
     std::size_t tableCount() const { return _tables.size(); }
-    std::size_t bytes() const;
+    std::size_t bytes() const { return _entries.size(); }
 
 private:
     static constexpr int maxCells = 16;
@@ -99,7 +99,7 @@ private:
         std::vector<Group> groups;
         std::size_t blankCt = 0;
         std::size_t placements = 0;
-        PageVector<std::uint8_t> distance;
+        std::size_t offset = 0; // of its first entry in _entries
     };
     // A placement of a table, taken apart.
     struct Layout {
@@ -120,7 +120,7 @@ private:
                             std::size_t mergedPlacement, std::uint32_t& blankCells) const;
     std::size_t indexOf(const Table& table, const TokenMasks& masks, int blank) const;
     Layout layoutOf(const Table& table, std::size_t placement) const;
-    bool fill(Table& table, const Board& board, std::stop_token stop) const;
+    bool fill(const Table& table, const Board& board, std::stop_token stop);
     template <typename Reach>
     void forEachClick(const Table& table, const Layout& layout, std::size_t placement, int blank,
                       Reach&& reach) const;
@@ -137,6 +137,9 @@ private:
     // The next cell in each of the four directions (Left, Right, Up, Down), -1 off the board.
     std::array<std::array<int, 4>, maxCells> _neighbour{};
     std::vector<Table> _tables;
+    // All tables' entries in one block: mapped as a whole, it goes back to the system with the
+    // tables, where tables under a megabyte each would stay in the heap.
+    PageVector<std::uint8_t> _entries;
     // Square boards that look the same turned over their diagonal: the cell and the kind of
     // tile each cell and kind becomes (empty when the board is not like that).
     std::vector<std::uint8_t> _mirror;

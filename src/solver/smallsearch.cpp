@@ -120,8 +120,9 @@ struct Open {
 };
 
 // The memory of the searches of one question, kept from one try to the next. Each try takes
-// room for its whole budget up front: growing by copies would touch every page again, while
-// room reserved and never reached costs nothing.
+// room for its whole budget up front, a megabyte at least: mapped, it goes back to the system
+// with the search (heap blocks would stay with the game), pages never reached cost nothing, and
+// growing by copies would touch every page again.
 struct SearchRoom {
     PageVector<Node> nodes;
     PageVector<Open> open; // a heap, best first
@@ -143,10 +144,11 @@ std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupD
     PageVector<Node>& nodes = room.nodes;
     PageVector<Open>& open = room.open;
     MetPositions& met = room.met;
+    constexpr std::size_t megabyte = std::size_t{1} << 20;
     nodes.clear();
-    nodes.reserve(maxNodes + 2 * maxSolverCells);
+    nodes.reserve(std::max(maxNodes + 2 * maxSolverCells, megabyte / sizeof(Node)));
     open.clear();
-    open.reserve(maxNodes + 2 * maxSolverCells);
+    open.reserve(std::max(maxNodes + 2 * maxSolverCells, megabyte / sizeof(Open)));
     met.clear();
     const auto scaledWeight = static_cast<int>(std::lround(16 * weight));
     auto push = [&](std::uint64_t key, std::uint32_t parent, Step step, int cost, int bound) {

@@ -22,10 +22,10 @@ class TileDistances;
 
 class Solver {
 public:
-    // The distance tables of a board of up to 16 cells, filled on the first question: 7 MB
-    // take about a second on 4×4 and give answers within about 1.15 × the shortest. Smaller
+    // The distance tables of a board of up to 16 cells, filled on the first question: 6 MB
+    // take under a second on 4×4 and give answers within about 1.15 × the shortest. Smaller
     // tables are quicker to fill and give longer answers.
-    static constexpr std::size_t defaultTableBytes = std::size_t{7} << 20;
+    static constexpr std::size_t defaultTableBytes = std::size_t{6} << 20;
 
     // Any position of the board: only the board's shape and solution are taken from it.
     explicit Solver(const SolverPosition& anyPositionOfThatBoard,

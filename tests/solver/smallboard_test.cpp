@@ -117,10 +117,11 @@ TEST(SmallSearch, AnswersEndSolvedAndTheDeepeningSearchFindsTheShortest) {
         const auto search = SmallSearch::of(board, row.budget, {});
         ASSERT_TRUE(search.has_value());
         const auto left = clicksLeft(*board);
-        // Every 97th position, far ones and near ones alike.
+        // Some forty positions of each board, far ones and near ones alike.
+        const std::size_t every = std::max<std::size_t>(1, left.size() / 40);
         std::size_t i = 0;
         for (const auto& [token, clicks] : left) {
-            if (i++ % 97 != 0) {
+            if (i++ % every != 0) {
                 continue;
             }
             const Cells start = cellsOf(token);

@@ -49,9 +49,11 @@ void playRandomly(Grid& grid, std::mt19937_64& random, int clicks) {
 }
 
 // The distance tables of the boards of up to 16 cells take a second to fill at their full size
-// (and far longer under the sanitizers); answers are legal whatever their size, so the tests
-// that check answers use small ones.
-constexpr std::size_t smallTables = std::size_t{64} << 10;
+// (far longer under the sanitizers) and answers are legal whatever their size: the tests that
+// check answers use small ones. The sweep over every board fills tiny ones; hard scrambles
+// take a few more, or their searches would run long.
+constexpr std::size_t tinyTables = std::size_t{32} << 10;
+constexpr std::size_t smallTables = std::size_t{256} << 10;
 
 bool solverHandles(const std::string& level) {
     // Level 10 leaves corridors along its vertical piece that no search finishes yet.
@@ -69,7 +71,7 @@ TEST(Solver, EveryCatalogueBoardFromScramblesAndRandomPlay) {
             SCOPED_TRACE(level + " / " + design);
             const auto first =
                 scrambledGrid(factory, getRandomMovesRequired(Difficulty::Easy), random);
-            Solver solver(SolverPosition::of(*first), smallTables);
+            Solver solver(SolverPosition::of(*first), tinyTables);
             expectSolves(solver, *first);
             expectSolves(solver, *scrambledGrid(factory, getRandomMovesRequired(Difficulty::Medium),
                                                 random));
@@ -188,7 +190,7 @@ TEST(SolverPlan, NextClickAlongThePlanAndNoneOffIt) {
     std::mt19937_64 random(3);
     const auto factory = makeWireframes().at("Intro B (3×4)").at("3×4 intro");
     const auto grid = scrambledGrid(factory, 200, random);
-    Solver solver(SolverPosition::of(*grid));
+    Solver solver(SolverPosition::of(*grid), tinyTables);
     const SolverPosition start = SolverPosition::of(*grid);
     const auto clicks = solver.solve(start);
     ASSERT_TRUE(clicks && clicks->size() >= 2);
