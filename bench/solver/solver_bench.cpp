@@ -7,15 +7,16 @@
 // mean solution length against the best known length; following the plan's hints and asking
 // the solver afresh after every click, both to the solved board; the solver's peak extra
 // resident memory and what is left of it once the solver is gone. On boards of up to 16 cells
-// with one solved position, the first scrambles (five on 3×4, two on 4×4) are also solved
-// shortest (A* on a bound that never overestimates, 1.5M positions at most) and the answers'
-// lengths compared with those: "opt" is how many were found of how many tried, "ratio" the
-// mean answer / shortest where found.
+// the first ten scrambles are also solved shortest (deepening searches bounded by group
+// distance tables larger than the solver's, filled after the memory figures are taken; at most
+// 300M positions a scramble) and the answers' lengths compared with those: "opt" is how many
+// were found of how many tried, "ratio" the mean answer / shortest where found.
 #include "model/catalogue.h"
 #include "solver/board.h"
+#include "solver/groupdistances.h"
+#include "solver/smallsearch.h"
 #include "solver/solver.h"
 #include "solver/solverplan.h"
-#include "solver/wholesearch.h"
 
 #include <malloc.h>
 
@@ -193,19 +194,20 @@ int run(int scrambles, const std::string& filter) {
             const int cells = grids.front()->colCt() * grids.front()->rowCt();
             if (cells <= 16 && !lengths.empty()) {
                 const auto board = Board::of(*grids.front());
-                const std::optional<TileDistances> guide = TileDistances::of(*board, {});
-                const int tries = cells <= 12 ? 5 : 2;
-                for (int i = 0; guide && board->goals().size() == 1 && i < tries; ++i) {
-                    if (lengthOf[static_cast<std::size_t>(i)] < 0) {
+                constexpr std::size_t million = std::size_t{1} << 20;
+                const std::optional<GroupDistances> bound =
+                    GroupDistances::of(*board, {12 * million, 40 * million}, {});
+                const std::size_t tries = std::min<std::size_t>(10, grids.size());
+                for (std::size_t i = 0; bound && i < tries; ++i) {
+                    if (lengthOf[i] < 0) {
                         continue;
                     }
                     ++optimumTried;
-                    const auto shortest = searchShortest(*board, *guide,
-                                                         board->cellsOf(*grids[static_cast<std::size_t>(i)]),
-                                                         1500000, {});
+                    const auto shortest = searchShortestSmall(
+                        *board, *bound, board->cellsOf(*grids[i]), 300000000, {});
                     if (shortest) {
                         ++optimumFound;
-                        ratioSum += lengthOf[static_cast<std::size_t>(i)] /
+                        ratioSum += lengthOf[i] /
                                     std::max<double>(1.0, static_cast<double>(shortest->size()));
                     }
                 }

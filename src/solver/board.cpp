@@ -170,6 +170,36 @@ std::shared_ptr<const Board> Board::of(const Grid& grid) {
     return board;
 }
 
+std::shared_ptr<const Board> Board::tilesApart() const {
+    auto apart = std::make_shared<Board>(*this);
+    Cells goal = _goals.front();
+    TileKey fresh = std::max(_blankKey, *std::max_element(_solution.begin(), _solution.end())) + 1;
+    std::vector<bool> seen(tokens.size(), false);
+    for (int c = 0; c < cellCt; ++c) {
+        const std::uint8_t token = goal.token[at(c)];
+        if (token <= wallToken || tokens[token].shape != TokenShape::Unit) {
+            continue;
+        }
+        if (!seen[token]) {
+            seen[token] = true;
+            continue;
+        }
+        if (apart->tokens.size() >= 250) {
+            throw std::invalid_argument("too many kinds of piece for the solver");
+        }
+        apart->tokens.push_back(TokenInfo{TokenShape::Unit, 1});
+        apart->_keys.push_back({fresh});
+        apart->_solution[at(c)] = fresh++;
+        goal.token[at(c)] = static_cast<std::uint8_t>(apart->tokens.size() - 1);
+    }
+    // The blank gets a key of its own too: the layout's position is the only solved one.
+    apart->_blankKey = fresh;
+    apart->_keys[0] = {fresh};
+    apart->_solution[goal.blank] = fresh;
+    apart->_goals = {goal};
+    return apart;
+}
+
 Cells Board::cellsOf(const std::vector<std::uint8_t>& stored) const {
     Cells cells;
     for (int c = 0; c < cellCt; ++c) {

@@ -5,6 +5,7 @@
 
 #include "board.h"
 #include "pathpolish.h"
+#include "smallsearch.h"
 #include "stagedsearch.h"
 #include "wholesearch.h"
 
@@ -21,8 +22,8 @@ constexpr std::size_t wholeSearchNodes = 300000;
 
 } // namespace
 
-Solver::Solver(const SolverPosition& anyPositionOfThatBoard)
-    : _board(anyPositionOfThatBoard._board) {}
+Solver::Solver(const SolverPosition& anyPositionOfThatBoard, std::size_t tableBytes)
+    : _board(anyPositionOfThatBoard._board), _tableBytes(tableBytes) {}
 
 Solver::~Solver() = default;
 
@@ -88,8 +89,20 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         return false;
     };
     if (board.cellCt <= 16) {
-        // Small boards: short tries of both first, the one that worked last time ahead.
-        if (_preferWhole) {
+        // Small boards: the search over group distance tables gives answers close to the
+        // shortest; the ways below stay as the fallback.
+        if (!_small) {
+            std::optional<SmallSearch> small = SmallSearch::of(
+                _board, GroupDistances::solverBudget(board.cellCt, _tableBytes), stop);
+            if (small) {
+                _small = std::make_unique<SmallSearch>(std::move(*small));
+            }
+        }
+        if (_small) {
+            steps = _small->solve(start, stop);
+        }
+        // Short tries of both first, the one that worked last time ahead.
+        if (!steps && _preferWhole && !stop.stop_requested()) {
             tryWhole(start, {2}, 30000);
         }
         if (!steps && !stop.stop_requested()) {

@@ -18,12 +18,19 @@
 namespace vardello {
 
 class Board;
+class SmallSearch;
 class TileDistances;
 
 class Solver {
 public:
+    // The distance tables of a board of up to 16 cells, filled on the first question: 7 MB
+    // take about a second on 4×4 and give answers within about 1.15 × the shortest. Smaller
+    // tables are quicker to fill and give longer answers.
+    static constexpr std::size_t defaultTableBytes = std::size_t{7} << 20;
+
     // Any position of the board: only the board's shape and solution are taken from it.
-    explicit Solver(const SolverPosition& anyPositionOfThatBoard);
+    explicit Solver(const SolverPosition& anyPositionOfThatBoard,
+                    std::size_t tableBytes = defaultTableBytes);
     ~Solver();
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
@@ -41,6 +48,8 @@ public:
 private:
     std::shared_ptr<const Board> _board;
     std::unique_ptr<TileDistances> _guide; // for the whole-board search, built on first use
+    std::unique_ptr<SmallSearch> _small;   // for boards of up to 16 cells, built on first use
+    std::size_t _tableBytes;
     std::vector<StagePlan> _plans;         // stage plans, cheapest first, made on first use
     std::size_t _preferredOrder = 0;       // the stage plan that solved the last position
     bool _preferWhole = false;             // the whole-board search solved the last position

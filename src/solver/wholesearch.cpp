@@ -219,30 +219,6 @@ int TileDistances::estimate(const Cells& cells, std::uint32_t targets) const {
     return sum;
 }
 
-int TileDistances::lowerBound(const Cells& cells) const {
-    const int n = _board->cellCt;
-    const std::size_t m = at(mergedIndex(cells));
-    int bound = 0;
-    for (const Merged& piece : _merged) {
-        const int span = piece.horizontal ? _board->colCt : _board->rowCt;
-        for (int i = 0; i < span; ++i) {
-            const int c =
-                piece.horizontal ? piece.line * _board->colCt + i : i * _board->colCt + piece.line;
-            if (cells.token[at(c)] == piece.token) {
-                bound = std::max(bound, std::abs(i - piece.home));
-                break;
-            }
-        }
-    }
-    for (int c = 0; c < n; ++c) {
-        const std::vector<std::uint8_t>& table = _distance[cells.token[at(c)]];
-        if (!table.empty()) {
-            bound = std::max<int>(bound, table[(at(c) * at(n) + cells.blank) * at(_configCt) + m]);
-        }
-    }
-    return bound;
-}
-
 std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const TileDistances& guide,
                                                   const Cells& start, std::uint32_t targets,
                                                   std::size_t maxNodes, int weight,
@@ -321,78 +297,6 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
         return std::nullopt;
     }
     return stepsTo(nodes, *found);
-}
-
-std::optional<std::vector<Step>> searchShortest(const Board& board, const TileDistances& guide,
-                                                const Cells& start, std::size_t maxNodes,
-                                                std::stop_token stop) {
-    if (board.goals().size() != 1 ||
-        !CellPacker::fits(board.cellCt, static_cast<int>(board.tokens.size()))) {
-        return std::nullopt;
-    }
-    const CellPacker packer(board.cellCt, static_cast<int>(board.tokens.size()));
-    struct Node {
-        PackedCells key;
-        std::uint32_t parent;
-        Step step;
-        std::uint16_t cost;
-    };
-    struct Open {
-        std::uint32_t f;
-        std::uint32_t cost;
-        std::uint32_t node;
-        bool operator<(const Open& other) const {
-            return f != other.f ? f > other.f : cost < other.cost;
-        }
-    };
-    PageVector<Node> nodes;
-    PositionTable seen(4096);
-    std::priority_queue<Open, PageVector<Open>> open;
-    nodes.push_back({packer.pack(start), 0, {}, 0});
-    seen.insert(nodes.back().key, 0);
-    open.push({static_cast<std::uint32_t>(guide.lowerBound(start)), 0, 0});
-    // Every click is tried from every position (no pruning by axis): a position reached
-    // again by a shorter way is opened again, which pruning by the last click's axis would
-    // make unsound.
-    for (std::size_t expanded = 0; !open.empty(); ++expanded) {
-        if ((expanded & 255) == 0 && stop.stop_requested()) {
-            return std::nullopt;
-        }
-        const Open top = open.top();
-        open.pop();
-        if (top.cost != nodes[top.node].cost) {
-            continue; // a shorter way here was found since
-        }
-        const Cells cells = packer.unpack(nodes[top.node].key);
-        if (board.isGoal(cells)) {
-            std::vector<Step> steps;
-            for (std::uint32_t i = top.node; i != 0; i = nodes[i].parent) {
-                steps.push_back(nodes[i].step);
-            }
-            std::reverse(steps.begin(), steps.end());
-            return steps;
-        }
-        if (nodes.size() >= maxNodes) {
-            return std::nullopt;
-        }
-        const auto cost = static_cast<std::uint16_t>(top.cost + 1);
-        board.forEachClick(cells, 0, [&](const Cells& next, Step step) {
-            const PackedCells key = packer.pack(next);
-            const auto [slot, inserted] =
-                seen.insert(key, static_cast<std::uint32_t>(nodes.size()));
-            if (inserted) {
-                nodes.push_back({key, top.node, step, cost});
-            } else if (nodes[*slot].cost > cost) {
-                nodes[*slot] = {key, top.node, step, cost};
-            } else {
-                return;
-            }
-            const std::uint32_t index =
-                inserted ? static_cast<std::uint32_t>(nodes.size() - 1) : *slot;
-            open.push({cost + static_cast<std::uint32_t>(guide.lowerBound(next)), cost, index});
-        });
-    }
-    return std::nullopt;
 }
 
 } // namespace vardello

@@ -26,9 +26,6 @@ public:
     // The sum over the tiles of their distances, plus how far each merged piece is from home;
     // only the kinds of piece that `targets` (a mask of cells) shows count.
     int estimate(const Cells& cells, std::uint32_t targets) const;
-    // A bound no solution beats: the largest of the tiles' distances and the merged pieces'
-    // distances from home (one tile alone is never slower than with the others around).
-    int lowerBound(const Cells& cells) const;
 
 private:
     int mergedIndex(const Cells& cells) const;
@@ -56,12 +53,5 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
                                                   const Cells& start, std::uint32_t targets,
                                                   std::size_t maxNodes, int weight,
                                                   std::stop_token stop, bool& stopped);
-
-// The shortest solution by A* on TileDistances::lowerBound, for boards with one solved
-// position; nullopt past `maxNodes` positions or when stopped. For measuring the solver's
-// answers against the best possible.
-std::optional<std::vector<Step>> searchShortest(const Board& board, const TileDistances& guide,
-                                                const Cells& start, std::size_t maxNodes,
-                                                std::stop_token stop);
 
 } // namespace vardello

@@ -48,6 +48,11 @@ void playRandomly(Grid& grid, std::mt19937_64& random, int clicks) {
     }
 }
 
+// The distance tables of the boards of up to 16 cells take a second to fill at their full size
+// (and far longer under the sanitizers); answers are legal whatever their size, so the tests
+// that check answers use small ones.
+constexpr std::size_t smallTables = std::size_t{64} << 10;
+
 bool solverHandles(const std::string& level) {
     // Level 10 leaves corridors along its vertical piece that no search finishes yet.
     return level.find("Level 10") == std::string::npos;
@@ -64,7 +69,7 @@ TEST(Solver, EveryCatalogueBoardFromScramblesAndRandomPlay) {
             SCOPED_TRACE(level + " / " + design);
             const auto first =
                 scrambledGrid(factory, getRandomMovesRequired(Difficulty::Easy), random);
-            Solver solver(SolverPosition::of(*first));
+            Solver solver(SolverPosition::of(*first), smallTables);
             expectSolves(solver, *first);
             expectSolves(solver, *scrambledGrid(factory, getRandomMovesRequired(Difficulty::Medium),
                                                 random));
@@ -84,7 +89,7 @@ TEST(Solver, HardScramblesOnSmallBoards) {
           std::pair{"Level 1 (4×4)", "4×4 quilt"}}) {
         SCOPED_TRACE(std::string(level) + " / " + design);
         const auto grid = scrambledGrid(wireframes.at(level).at(design), 10000, random);
-        Solver solver(SolverPosition::of(*grid));
+        Solver solver(SolverPosition::of(*grid), smallTables);
         expectSolves(solver, *grid);
     }
 }
@@ -126,7 +131,7 @@ TEST(Solver, PlusSignBlankSharesAKey) {
     std::mt19937_64 random(11);
     const auto factory = makeWireframes().at("Level 1 (4×4)").at("4×4 plus-sign");
     auto grid = factory();
-    Solver solver(SolverPosition::of(*grid));
+    Solver solver(SolverPosition::of(*grid), smallTables);
     auto near = Grid::copy(*grid);
     near->Cascade(*near->pieceAt(0, 3)); // the bottom row slides right
     expectSolves(solver, *near);

@@ -1,0 +1,60 @@
+// Searches over whole positions of the boards of up to 16 cells, guided by GroupDistances.
+//
+// Two clicks in a row along one axis are never needed (together they are one click, or none),
+// so the searches alternate between clicks along the blank's row and along its column.
+#pragma once
+
+#include "board.h"
+#include "groupdistances.h"
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace vardello {
+
+// The solver's way on these boards: the tables, filled once, and best-first searches from
+// careful weights to greedy ones, each with a budget of positions. The careful tries give
+// answers close to the shortest and finish most positions within milliseconds; the greedy ones
+// catch the few that would take long.
+//
+// Where look-alikes, or the cells the blank may end on, lie far apart (the plus-sign designs),
+// each table picks whichever is nearest for its own group and the bound leads the search in
+// several directions at once. There the search runs on the board with its tiles told apart
+// and the layout's position as the goal, one look-alike standing for each home: for every
+// question the assignment that the tables rate nearest among those the clicks can reach.
+// Such answers may be a click or two longer than needed; they come ten times sooner.
+class SmallSearch {
+public:
+    // Fills the tables; nullopt when stopped, or for a board of more than 16 cells.
+    static std::optional<SmallSearch> of(std::shared_ptr<const Board> board,
+                                         GroupDistances::Budget budget, std::stop_token stop);
+
+    // Clicks from `start` (a position of the board given to of()) to a solved position; nullopt
+    // when every try ran out of positions or `stop` was requested.
+    std::optional<std::vector<Step>> solve(const Cells& start, std::stop_token stop) const;
+
+private:
+    SmallSearch(std::shared_ptr<const Board> board, GroupDistances distances)
+        : _board(std::move(board)), _distances(std::move(distances)) {}
+    std::optional<Cells> assign(const Cells& start) const;
+    bool solvable(const Cells& apart) const;
+
+    std::shared_ptr<const Board> _board; // the board searched: the game's or its tiles apart
+    GroupDistances _distances;
+    // Tiles apart: for each token of the game's board, the tokens of its look-alikes (the
+    // first is its own), and for every piece's cell the cell it has in the solved position.
+    std::vector<std::vector<std::uint8_t>> _copies;
+    std::vector<std::uint8_t> _homeOf;
+};
+
+// A shortest solution, by deepening searches bounded by the tables' bound; keeps nothing but
+// the path it is on, so it may visit `maxNodes` positions, many of them more than once.
+// nullopt past that or when stopped. For measuring the solver's answers against the best.
+std::optional<std::vector<Step>> searchShortestSmall(const Board& board,
+                                                     const GroupDistances& distances,
+                                                     const Cells& start, std::size_t maxNodes,
+                                                     std::stop_token stop);
+
+} // namespace vardello

@@ -1,0 +1,148 @@
+// The small boards' distance tables and searches, checked against every position of boards
+// small enough to walk whole: the bound never overestimates, answers end solved (also where
+// look-alikes far apart make the search tell them apart), and exact tables and the deepening
+// search give the shortest answers.
+#include "model/grid.h"
+#include "solver/board.h"
+#include "solver/groupdistances.h"
+#include "solver/smallsearch.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vardello {
+namespace {
+
+struct SmallBoard {
+    const char* name;
+    int colCt;
+    int rowCt;
+    const char* layout;
+    GroupDistances::Budget budget;
+    bool exact; // the budget has room for one table that knows the whole board
+};
+
+// Budgets small enough to split the kinds of tile over several tables, or large enough for one.
+constexpr GroupDistances::Budget split{400, 4000};
+constexpr GroupDistances::Budget whole{1 << 20, 1 << 20};
+
+const SmallBoard boards[] = {
+    {"2×3, one table knows it all", 3, 2, "1 2 3 4 5 (x 6)", whole, true},
+    {"2×4, tiles split over tables", 4, 2, "1 2 3 4 5 6 7 (x 8)", split, false},
+    {"2×4, look-alikes and a blank that shares their key", 4, 2, "1 2 2 3 4 5 1 (x 1)", split,
+     false},
+    {"2×4, merged piece and fixed tile", 4, 2, "1 (h 2 3) 4 (f 5) 6 7 (x 8)", {100, 300}, false},
+    {"2×4, merged piece and fixed tile, whole", 4, 2, "1 (h 2 3) 4 (f 5) 6 7 (x 8)", whole, true},
+    {"3×3, alike turned over its diagonal", 3, 3, "1 2 3 2 4 5 3 5 (x 6)", split, false},
+    {"3×3, vertical piece", 3, 3, "1 (v 2 5) 3 4 6 7 8 (x 9)", split, false},
+};
+
+// The clicks from every position of the board to the nearest solved one, by a walk back from
+// all solved positions at once.
+std::map<std::array<std::uint8_t, maxSolverCells>, int> clicksLeft(const Board& board) {
+    std::map<std::array<std::uint8_t, maxSolverCells>, int> left;
+    std::vector<Cells> frontier;
+    for (const Cells& goal : board.goals()) {
+        if (left.emplace(goal.token, 0).second) {
+            frontier.push_back(goal);
+        }
+    }
+    for (int clicks = 1; !frontier.empty(); ++clicks) {
+        std::vector<Cells> next;
+        for (const Cells& cells : frontier) {
+            board.forEachClick(cells, 0, [&](const Cells& after, Step) {
+                if (left.emplace(after.token, clicks).second) {
+                    next.push_back(after);
+                }
+            });
+        }
+        frontier = std::move(next);
+    }
+    return left;
+}
+
+Cells cellsOf(const std::array<std::uint8_t, maxSolverCells>& token) {
+    Cells cells;
+    cells.token = token;
+    cells.blank = static_cast<std::uint8_t>(std::find(token.begin(), token.end(), 0) - token.begin());
+    return cells;
+}
+
+// Plays the steps from `cells`; false at the first one that is no click there.
+bool play(const Board& board, Cells& cells, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        std::optional<Cells> after;
+        board.forEachClick(cells, 0, [&](const Cells& next, Step click) {
+            if (click == step) {
+                after = next;
+            }
+        });
+        if (!after) {
+            return false;
+        }
+        cells = *after;
+    }
+    return true;
+}
+
+TEST(GroupDistances, BoundNeverExceedsTheClicksLeft) {
+    for (const SmallBoard& row : boards) {
+        SCOPED_TRACE(row.name);
+        const auto board = Board::of(*Grid::Parse(row.colCt, row.rowCt, row.layout));
+        const auto distances = GroupDistances::of(*board, row.budget, {});
+        ASSERT_TRUE(distances.has_value());
+        EXPECT_EQ(distances->exact(), row.exact);
+        EXPECT_EQ(distances->tableCount() > 1, !row.exact);
+        int wrong = 0;
+        for (const auto& [token, clicks] : clicksLeft(*board)) {
+            const Cells cells = cellsOf(token);
+            const int bound = distances->lowerBound(cells);
+            // Zero only where solved: every kind of tile is in some table.
+            const bool fits = bound <= clicks && (bound == 0) == (clicks == 0) &&
+                              (!row.exact || bound == clicks);
+            wrong += fits ? 0 : 1;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(SmallSearch, AnswersEndSolvedAndTheDeepeningSearchFindsTheShortest) {
+    for (const SmallBoard& row : boards) {
+        SCOPED_TRACE(row.name);
+        const auto board = Board::of(*Grid::Parse(row.colCt, row.rowCt, row.layout));
+        const auto distances = GroupDistances::of(*board, row.budget, {});
+        ASSERT_TRUE(distances.has_value());
+        const auto search = SmallSearch::of(board, row.budget, {});
+        ASSERT_TRUE(search.has_value());
+        const auto left = clicksLeft(*board);
+        // Every 97th position, far ones and near ones alike.
+        std::size_t i = 0;
+        for (const auto& [token, clicks] : left) {
+            if (i++ % 97 != 0) {
+                continue;
+            }
+            const Cells start = cellsOf(token);
+            const auto answer = search->solve(start, {});
+            ASSERT_TRUE(answer.has_value());
+            Cells end = start;
+            ASSERT_TRUE(play(*board, end, *answer));
+            EXPECT_TRUE(board->isGoal(end));
+            // Exact tables lead the search straight down the shortest way (on a board whose
+            // tiles were not told apart: then the way leads to the layout's position).
+            if (row.exact) {
+                EXPECT_EQ(static_cast<int>(answer->size()), clicks);
+            }
+            const auto shortest = searchShortestSmall(*board, *distances, start, 1000000, {});
+            ASSERT_TRUE(shortest.has_value());
+            EXPECT_EQ(static_cast<int>(shortest->size()), clicks);
+            end = start;
+            ASSERT_TRUE(play(*board, end, *shortest));
+            EXPECT_TRUE(board->isGoal(end));
+        }
+    }
+}
+
+} // namespace
+} // namespace vardello
