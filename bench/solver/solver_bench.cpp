@@ -10,25 +10,33 @@
 // the first ten scrambles are also solved shortest (deepening searches bounded by group
 // distance tables larger than the solver's, filled after the memory figures are taken; at most
 // 300M positions a scramble) and the answers' lengths compared with those: "opt" is how many
-// were found of how many tried, "ratio" the mean answer / shortest where found.
+// were found of how many tried, "ratio" the mean answer / shortest where found. On 5×5 the
+// first three answers are compared with the best that ten seconds of other searches find.
 #include "model/catalogue.h"
 #include "solver/board.h"
 #include "solver/groupdistances.h"
+#include "solver/pathpolish.h"
 #include "solver/smallsearch.h"
 #include "solver/solver.h"
 #include "solver/solverplan.h"
+#include "solver/stagedsearch.h"
+#include "solver/wholesearch.h"
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vardello {
@@ -101,6 +109,55 @@ long followHints(Solver& solver, const Grid& start, const SolverPlan* plan, std:
         ++made;
     }
     return made;
+}
+
+// The shortest answer the other ways find within `budget`: every stage plan at several guide
+// weights and the whole-board search at several weights, each answer shortened with a deeper
+// look-ahead than the solver's. 0 when none finished in time.
+std::size_t bestWithin(const Board& board, const Cells& start, std::chrono::seconds budget) {
+    std::stop_source source;
+    std::jthread timer([&source, budget](std::stop_token cancelled) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        if (!wake.wait_for(lock, cancelled, budget, [] { return false; })) {
+            source.request_stop();
+        }
+    });
+    const std::stop_token stop = source.get_token();
+    std::size_t best = 0;
+    auto consider = [&](std::vector<Step> steps) {
+        steps = polishPath(board, start, std::move(steps), 4, stop);
+        if (!stop.stop_requested() && (best == 0 || steps.size() < best)) {
+            best = steps.size();
+        }
+    };
+    for (const StagePlan& plan : stagePlans(board, 8)) {
+        for (int weight : {1, 2, 3}) {
+            StagedOutcome outcome = solveInStages(board, start, plan, 300000, weight, stop);
+            if (stop.stop_requested()) {
+                return best;
+            }
+            if (outcome.solved) {
+                consider(std::move(outcome.steps));
+            }
+        }
+    }
+    if (const std::optional<TileDistances> guide = TileDistances::of(board, stop)) {
+        for (int weight : {2, 3, 5}) {
+            bool stopped = false;
+            std::optional<std::vector<Step>> steps =
+                searchWholeBoard(board, *guide, start, ~0U, 300000, weight, stop, stopped);
+            if (stopped) {
+                return best;
+            }
+            if (steps) {
+                consider(std::move(*steps));
+            }
+        }
+    }
+    timer.request_stop();
+    return best;
 }
 
 int run(int scrambles, const std::string& filter) {
@@ -211,6 +268,24 @@ int run(int scrambles, const std::string& filter) {
                                     std::max<double>(1.0, static_cast<double>(shortest->size()));
                     }
                 }
+            } else if (!lengths.empty()) {
+                // No shortest answers here: the answers against the best of ten seconds of
+                // every other way ("opt" counts the scrambles where one was found, "ratio" is
+                // then answer / best, marked with a "~").
+                const auto board = Board::of(*grids.front());
+                const std::size_t tries = std::min<std::size_t>(3, grids.size());
+                for (std::size_t i = 0; i < tries; ++i) {
+                    if (lengthOf[i] < 0) {
+                        continue;
+                    }
+                    ++optimumTried;
+                    const std::size_t best =
+                        bestWithin(*board, board->cellsOf(*grids[i]), std::chrono::seconds(10));
+                    if (best > 0) {
+                        ++optimumFound;
+                        ratioSum += lengthOf[i] / std::min(static_cast<double>(best), lengthOf[i]);
+                    }
+                }
             }
             if (times.empty()) {
                 times.push_back(first);
@@ -219,15 +294,17 @@ int run(int scrambles, const std::string& filter) {
                                       static_cast<double>(std::max<std::size_t>(1, lengths.size()));
             char ratio[16] = "-";
             if (optimumFound > 0) {
-                std::snprintf(ratio, sizeof ratio, "%.2f", ratioSum / optimumFound);
+                std::snprintf(ratio, sizeof ratio, cells <= 16 ? "%.2f" : "~%.2f",
+                              ratioSum / optimumFound);
             }
-            std::printf(
-                "%-34s %7.1f %7.1f %7.1f %8.1f %7.1f %3d/%-2d %3d/%-2d %6.1f %6.1f %3d/%-2d %6s%s%s\n",
-                name.c_str(), percentile(times, 0.5), percentile(times, 0.95),
-                *std::max_element(times.begin(), times.end()), first, meanLength, planOk, scrambles,
-                freshOk, freshTried, static_cast<double>(peak - rssBefore) / 1024.0,
-                static_cast<double>(left - rssBefore) / 1024.0, optimumFound, optimumTried, ratio,
-                replayOk ? "" : "  REPLAY FAILED", gaveUp > 0 ? "  GAVE UP" : "");
+            std::printf("%-34s %7.1f %7.1f %7.1f %8.1f %7.1f %3d/%-2d %3d/%-2d %6.1f %6.1f "
+                        "%3d/%-2d %6s%s%s\n",
+                        name.c_str(), percentile(times, 0.5), percentile(times, 0.95),
+                        *std::max_element(times.begin(), times.end()), first, meanLength, planOk,
+                        scrambles, freshOk, freshTried,
+                        static_cast<double>(peak - rssBefore) / 1024.0,
+                        static_cast<double>(left - rssBefore) / 1024.0, optimumFound, optimumTried,
+                        ratio, replayOk ? "" : "  REPLAY FAILED", gaveUp > 0 ? "  GAVE UP" : "");
             std::fflush(stdout);
             allGood = allGood && replayOk && gaveUp == 0 && planOk == scrambles;
         }

@@ -38,16 +38,18 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
     if (board.isSolved(start)) {
         return clicks;
     }
-    // Budgets grow until a stage order gets through; every stage search is exact, so a
-    // failure means the pieces left standing walled a stage in, not that the board is stuck.
-    // The order that worked last time goes first: on one board the same order keeps working.
-    static constexpr StageOrder orders[] = {
-        {false, false}, {true, false}, {false, true}, {true, true}};
+    // Budgets grow until a stage plan gets through; a stage that runs out of positions means
+    // the pieces left standing walled it in, not that the board is stuck. The plan that worked
+    // last time goes first: on one board the same plan keeps working.
+    if (_plans.empty()) {
+        _plans = stagePlans(board, 8);
+    }
     std::optional<std::vector<Step>> steps;
     auto tryOrders = [&](const Cells& origin, std::size_t budget) -> bool {
-        for (std::size_t k = 0; k < std::size(orders); ++k) {
-            const std::size_t o = (_preferredOrder + k) % std::size(orders);
-            StagedOutcome outcome = solveInStages(board, origin, orders[o], budget, stop);
+        for (std::size_t k = 0; k < _plans.size(); ++k) {
+            const std::size_t o = (_preferredOrder + k) % _plans.size();
+            StagedOutcome outcome =
+                solveInStages(board, origin, _plans[o], budget, _plans[o].weight, stop);
             if (outcome.stopped || stop.stop_requested()) {
                 return false;
             }

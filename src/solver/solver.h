@@ -8,6 +8,7 @@
 
 #include "solverplan.h"
 #include "solverposition.h"
+#include "stageplan.h"
 
 #include <memory>
 #include <optional>
@@ -49,8 +50,9 @@ private:
     std::unique_ptr<TileDistances> _guide; // for the whole-board search, built on first use
     std::unique_ptr<SmallSearch> _small;   // for boards of up to 16 cells, built on first use
     std::size_t _tableBytes;
-    std::size_t _preferredOrder = 0; // the stage order that solved the last position
-    bool _preferWhole = false;       // the whole-board search solved the last position
+    std::vector<StagePlan> _plans;         // stage plans, cheapest first, made on first use
+    std::size_t _preferredOrder = 0;       // the stage plan that solved the last position
+    bool _preferWhole = false;             // the whole-board search solved the last position
 };
 
 } // namespace vardello

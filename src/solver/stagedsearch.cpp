@@ -18,137 +18,6 @@ std::size_t at(int cell) {
 
 constexpr std::uint8_t wallToken = 1;
 
-// The goal cells in the order the stages fill them.
-std::vector<int> fillOrder(const TokenBoard& board, StageOrder order) {
-    std::vector<int> cells;
-    const int cols = board.colCt;
-    const int rows = board.rowCt;
-    if (!order.columnsFirst) {
-        for (int y = 0; y + 2 < rows; ++y) {
-            for (int i = 0; i < cols; ++i) {
-                const int x = order.fromFarEnd ? cols - 1 - i : i;
-                cells.push_back(y * cols + x);
-            }
-        }
-        for (int x = 0; x < cols; ++x) {
-            for (int y = std::max(0, rows - 2); y < rows; ++y) {
-                cells.push_back(y * cols + x);
-            }
-        }
-    } else {
-        for (int x = 0; x + 2 < cols; ++x) {
-            for (int i = 0; i < rows; ++i) {
-                const int y = order.fromFarEnd ? rows - 1 - i : i;
-                cells.push_back(y * cols + x);
-            }
-        }
-        for (int y = 0; y < rows; ++y) {
-            for (int x = std::max(0, cols - 2); x < cols; ++x) {
-                cells.push_back(y * cols + x);
-            }
-        }
-    }
-    return cells;
-}
-
-// Whether the cells of `mask` form a region where tiles can change places freely: connected,
-// and still connected without any one of its cells. A cell with a single neighbour (a pocket)
-// or a one-cell-wide corridor lets tiles pass only in their order, and most orders are then
-// out of reach whatever the search does.
-bool isSolidRegion(const TokenBoard& board, std::uint32_t mask) {
-    const std::uint32_t all = board.cellCt >= 32 ? ~0U : (1U << board.cellCt) - 1;
-    mask &= all;
-    auto connected = [&](std::uint32_t region) {
-        if (region == 0) {
-            return true;
-        }
-        std::uint32_t reached = region & (~region + 1);
-        for (std::uint32_t before = 0; before != reached;) {
-            before = reached;
-            for (int c = 0; c < board.cellCt; ++c) {
-                if (!((reached >> c) & 1U)) {
-                    continue;
-                }
-                const int x = c % board.colCt;
-                const int y = c / board.colCt;
-                if (x > 0)
-                    reached |= (1U << (c - 1)) & region;
-                if (x + 1 < board.colCt)
-                    reached |= (1U << (c + 1)) & region;
-                if (y > 0)
-                    reached |= (1U << (c - board.colCt)) & region;
-                if (y + 1 < board.rowCt)
-                    reached |= (1U << (c + board.colCt)) & region;
-            }
-        }
-        return reached == region;
-    };
-    if (!connected(mask)) {
-        return false;
-    }
-    for (int c = 0; c < board.cellCt; ++c) {
-        if (((mask >> c) & 1U) && !connected(mask & ~(1U << c))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Groups of goal cells, one stage each: a unit tile's cell, or all cells of a merged piece.
-// Once few cells are left they form the last group together, searched exactly.
-std::vector<std::vector<int>> stageGroups(const Board& board, const Cells& goal, StageOrder order,
-                                          int lastGroupCells) {
-    std::vector<std::vector<int>> groups;
-    std::uint32_t grouped = board.wallMask() | (1U << goal.blank);
-    // Pieces still to place (a merged piece counts once): the size of an exact search.
-    auto piecesLeft = [&] {
-        int count = 0;
-        for (int c = 0; c < board.cellCt; ++c) {
-            const std::uint8_t token = goal.token[at(c)];
-            const bool counted = board.tokens[token].shape == TokenShape::Horizontal
-                                     ? c % board.colCt > 0 && goal.token[at(c - 1)] == token
-                                     : board.tokens[token].shape == TokenShape::Vertical &&
-                                           c >= board.colCt &&
-                                           goal.token[at(c - board.colCt)] == token;
-            if (!((grouped >> c) & 1U) && !counted) {
-                ++count;
-            }
-        }
-        return count;
-    };
-    for (int cell : fillOrder(board, order)) {
-        if ((grouped >> cell) & 1U) {
-            continue;
-        }
-        if (piecesLeft() <= lastGroupCells && isSolidRegion(board, ~grouped | (1U << goal.blank))) {
-            std::vector<int> rest;
-            for (int c = 0; c < board.cellCt; ++c) {
-                if (!((grouped >> c) & 1U)) {
-                    rest.push_back(c);
-                }
-            }
-            groups.push_back(rest);
-            break;
-        }
-        const std::uint8_t token = goal.token[at(cell)];
-        std::vector<int> group;
-        if (board.tokens[token].shape == TokenShape::Unit) {
-            group.push_back(cell);
-        } else {
-            for (int c = 0; c < board.cellCt; ++c) {
-                if (goal.token[at(c)] == token) {
-                    group.push_back(c);
-                }
-            }
-        }
-        for (int c : group) {
-            grouped |= 1U << c;
-        }
-        groups.push_back(group);
-    }
-    return groups;
-}
-
 } // namespace
 
 std::optional<Cells> afterStep(const TokenBoard& board, const Cells& cells, Step step) {
@@ -299,20 +168,11 @@ bool parityAllows(const Board& board, const LabeledCells& now, std::uint32_t loc
 
 } // namespace
 
-std::optional<std::vector<Step>> searchStage(const Board& board, const Cells& from,
-                                             const Cells& goal, const StageGoal& stage,
-                                             std::size_t maxNodes, std::stop_token stop,
-                                             bool& exhausted) {
-    const LabeledCells labeled = labelPieces(board, from);
-    return searchLabeledStage(board, labeled.board, labeled.cells, labeled.kindOf, goal, stage, {},
-                              maxNodes, stop, exhausted);
-}
-
 std::optional<std::vector<Step>>
 searchLabeledStage(const Board& board, const TokenBoard& labelBoard, const Cells& from,
                    const std::vector<std::uint8_t>& kindOf, const Cells& goal,
                    const StageGoal& stage, const std::vector<std::pair<int, std::uint8_t>>& pins,
-                   std::size_t maxNodes, std::stop_token stop, bool& exhausted) {
+                   std::size_t maxNodes, int weight, std::stop_token stop, bool& exhausted) {
     exhausted = false;
     // The reduced board: blank, wall, "any tile", then the kinds the stage places, the tiles
     // pinned to a cell, and the merged pieces that still move (their exact place matters to
@@ -379,9 +239,54 @@ searchLabeledStage(const Board& board, const TokenBoard& labelBoard, const Cells
         }
         start.token[at(c)] = token;
     }
-    auto reached = [&](const Cells& cells) {
-        return std::all_of(targetCells.begin(), targetCells.end(),
-                           [&](int c) { return cells.token[at(c)] == required[at(c)]; });
+    // The guide: how far each target's nearest fitting tile has to go round the walls, plus
+    // how far the blank has to go to the nearest of those tiles. Tiles move with the blank, and
+    // a click moves a whole line, so this only guides; it is no bound.
+    const int n = board.cellCt;
+    std::vector<std::uint8_t> distance(at(n * n), 64);
+    for (int source = 0; source < n; ++source) {
+        if (start.token[at(source)] == wallToken) {
+            continue;
+        }
+        std::uint8_t* row = &distance[at(source * n)];
+        int queue[maxSolverCells];
+        int queued = 0;
+        row[source] = 0;
+        queue[queued++] = source;
+        for (int head = 0; head < queued; ++head) {
+            const int c = queue[head];
+            const int x = c % board.colCt;
+            const int y = c / board.colCt;
+            for (int near :
+                 {x > 0 ? c - 1 : -1, x + 1 < board.colCt ? c + 1 : -1,
+                  y > 0 ? c - board.colCt : -1, y + 1 < board.rowCt ? c + board.colCt : -1}) {
+                if (near >= 0 && start.token[at(near)] != wallToken && row[near] == 64) {
+                    row[near] = static_cast<std::uint8_t>(row[c] + 1);
+                    queue[queued++] = near;
+                }
+            }
+        }
+    }
+    auto estimate = [&](const Cells& cells) {
+        int sum = 0;
+        int blankWay = 64;
+        for (int c : targetCells) {
+            const std::uint8_t token = required[at(c)];
+            if (cells.token[at(c)] == token) {
+                continue;
+            }
+            int best = 64;
+            int bestCell = c;
+            for (int p = 0; p < n; ++p) {
+                if (cells.token[at(p)] == token && distance[at(p * n + c)] < best) {
+                    best = distance[at(p * n + c)];
+                    bestCell = p;
+                }
+            }
+            sum += best;
+            blankWay = std::min<int>(blankWay, distance[at(cells.blank * n + bestCell)]);
+        }
+        return sum == 0 ? 0 : sum + blankWay - 1;
     };
 
     const CellPacker packer(board.cellCt, static_cast<int>(small.tokens.size()));
@@ -390,51 +295,74 @@ searchLabeledStage(const Board& board, const TokenBoard& labelBoard, const Cells
         std::uint32_t parent;
         Step step;
         std::uint8_t axis; // of the step that led here: 0 none, 1 horizontal, 2 vertical
+        std::uint16_t cost;
     };
-    if (reached(start)) {
+    if (estimate(start) == 0) {
         return std::vector<Step>{};
     }
+    // Best first on cost + weight × guide, the open positions in one bucket per priority, the
+    // newest first within a bucket (it goes deeper where the guide is flat).
     PageVector<Node> nodes;
     nodes.reserve(4096);
     PositionTable seen(4096);
-    nodes.push_back({packer.pack(start), 0, {}, 0});
+    std::vector<std::vector<std::uint32_t>> open;
+    std::size_t lowest = 0;
+    nodes.push_back({packer.pack(start), 0, {}, 0, 0});
     seen.insert(nodes.back().key, 0);
+    open.resize(1);
+    open[0].push_back(0);
     std::optional<std::uint32_t> found;
-    for (std::size_t head = 0; head < nodes.size() && !found; ++head) {
-        if ((head & 1023) == 0 && stop.stop_requested()) {
+    for (std::size_t expanded = 0; !found; ++expanded) {
+        while (lowest < open.size() && open[lowest].empty()) {
+            ++lowest;
+        }
+        if (lowest == open.size()) {
+            exhausted = true;
             return std::nullopt;
         }
-        const Cells cells = packer.unpack(nodes[head].key);
-        small.forEachClick(cells, nodes[head].axis, [&](const Cells& next, Step step) {
-            if (found || nodes.size() >= maxNodes) {
+        if ((expanded & 1023) == 0 && stop.stop_requested()) {
+            return std::nullopt;
+        }
+        const std::uint32_t index = open[lowest].back();
+        open[lowest].pop_back();
+        const Cells cells = packer.unpack(nodes[index].key);
+        const int cost = nodes[index].cost + 1;
+        small.forEachClick(cells, nodes[index].axis, [&](const Cells& next, Step step) {
+            if (found) {
                 return;
             }
             const PackedCells key = packer.pack(next);
-            if (!seen.insert(key, static_cast<std::uint32_t>(nodes.size())).second) {
+            const auto node = static_cast<std::uint32_t>(nodes.size());
+            if (!seen.insert(key, node).second) {
                 return;
             }
-            nodes.push_back({key, static_cast<std::uint32_t>(head), step,
-                             static_cast<std::uint8_t>(isHorizontal(step.direction) ? 1 : 2)});
-            if (reached(next)) {
-                found = static_cast<std::uint32_t>(nodes.size() - 1);
+            nodes.push_back({key, index, step,
+                             static_cast<std::uint8_t>(isHorizontal(step.direction) ? 1 : 2),
+                             static_cast<std::uint16_t>(cost)});
+            const int h = estimate(next);
+            if (h == 0) {
+                found = node;
+                return;
             }
+            const auto priority = static_cast<std::size_t>(cost + weight * h);
+            if (priority >= open.size()) {
+                open.resize(priority + 1);
+            }
+            open[priority].push_back(node);
+            lowest = std::min(lowest, priority);
         });
-        if (nodes.size() >= maxNodes && !found) {
+        if (!found && nodes.size() >= maxNodes) {
             return std::nullopt;
         }
-    }
-    if (!found) {
-        exhausted = true;
-        return std::nullopt;
     }
     return stepsTo(nodes, *found);
 }
 
-StagedOutcome solveInStages(const Board& board, const Cells& start, StageOrder order,
-                            std::size_t stageNodes, std::stop_token stop) {
+StagedOutcome solveInStages(const Board& board, const Cells& start, const StagePlan& plan,
+                            std::size_t stageNodes, int weight, std::stop_token stop) {
     StagedOutcome outcome;
     const Cells& goal = board.goals().front();
-    const std::vector<std::vector<int>> groups = stageGroups(board, goal, order, 8);
+    const std::vector<std::vector<int>>& groups = plan.groups;
     LabeledCells labeled = labelPieces(board, start);
     std::uint32_t locked = board.wallMask();
     std::size_t first = 0; // the first group of the current stage
@@ -452,7 +380,7 @@ StagedOutcome solveInStages(const Board& board, const Cells& start, StageOrder o
         bool exhausted = false;
         std::optional<std::vector<Step>> steps =
             searchLabeledStage(board, labeled.board, labeled.cells, labeled.kindOf, goal, stage,
-                               pins, stageNodes, stop, exhausted);
+                               pins, stageNodes, weight, stop, exhausted);
         if (stop.stop_requested()) {
             outcome.stopped = true;
             return outcome;

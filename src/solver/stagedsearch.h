@@ -1,9 +1,10 @@
-// Solving a board a few pieces at a time: each stage brings one group of pieces home by an
-// exact search on a reduced board, where the pieces already home stand still as walls and the
-// tiles the stage does not need are told apart from nothing but the blank.
+// Solving a board a few pieces at a time: each stage brings one group of pieces home by a
+// best-first search on a reduced board, where the pieces already home stand still as walls and
+// the tiles the stage does not need are told apart from nothing but the blank.
 #pragma once
 
 #include "board.h"
+#include "stageplan.h"
 
 #include <optional>
 #include <stop_token>
@@ -11,26 +12,18 @@
 
 namespace vardello {
 
-// The order in which the stages fill the board: rows from the top, the last two rows column by
-// column (or columns from the left, the last two columns row by row), each of the leading
-// lines from its near end or from its far end. Merged pieces and fixed tiles make pockets that
-// only some of these orders get round, and which ones depends on the board.
-struct StageOrder {
-    bool columnsFirst = false;
-    bool fromFarEnd = false;
-};
-
 struct StagedOutcome {
     std::vector<Step> steps;
     bool solved = false;  // false: a stage found no way within its budget
     bool stopped = false; // the stop token was triggered
 };
 
-// The clicks from `start` to a solved position. Each stage searches at most `stageNodes`
-// positions; a stage that cannot be done with the previous group standing still takes that
-// group back in and tries again.
-StagedOutcome solveInStages(const Board& board, const Cells& start, StageOrder order,
-                            std::size_t stageNodes, std::stop_token stop);
+// The clicks from `start` to a solved position, the plan's groups brought home in turn. Each
+// stage is a best-first search of at most `stageNodes` positions, on cost + `weight` × its
+// guide (0: breadth first, the fewest clicks for the stage; higher: faster, longer). A stage that
+// cannot be done with the previous group standing still takes that group back in and tries again.
+StagedOutcome solveInStages(const Board& board, const Cells& start, const StagePlan& plan,
+                            std::size_t stageNodes, int weight, std::stop_token stop);
 
 // The target of a search on a reduced board: cells that must hold given tokens.
 struct StageGoal {
@@ -38,20 +31,15 @@ struct StageGoal {
     std::uint32_t lockedMask = 0; // cells that stand still (walls for the search)
 };
 
-// Breadth-first search for the stage; nullopt when not found within the budget or stopped.
-// `exhausted` tells a search that ran out of positions from one that ran out of budget.
-std::optional<std::vector<Step>> searchStage(const Board& board, const Cells& from,
-                                             const Cells& goal, const StageGoal& stage,
-                                             std::size_t maxNodes, std::stop_token stop,
-                                             bool& exhausted);
-
-// The same on a board whose pieces each have a token of their own (kindOf maps them to the
+// One stage on a board whose pieces each have a token of their own (kindOf maps them to the
 // board's tokens); `pins` names tiles (by their own token) that must end in given cells.
+// nullopt when not found within the budget or stopped; `exhausted` tells a search that ran
+// out of positions from one that ran out of budget.
 std::optional<std::vector<Step>>
 searchLabeledStage(const Board& board, const TokenBoard& labelBoard, const Cells& from,
                    const std::vector<std::uint8_t>& kindOf, const Cells& goal,
                    const StageGoal& stage, const std::vector<std::pair<int, std::uint8_t>>& pins,
-                   std::size_t maxNodes, std::stop_token stop, bool& exhausted);
+                   std::size_t maxNodes, int weight, std::stop_token stop, bool& exhausted);
 
 // Applies steps to a position on a token board, in place.
 void applySteps(const TokenBoard& board, Cells& cells, const std::vector<Step>& steps);
