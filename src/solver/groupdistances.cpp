@@ -130,9 +130,18 @@ std::optional<GroupDistances> GroupDistances::of(const Board& board, Budget budg
         table.offset = entryCt;
         entryCt += table.placements * table.blankCt;
     }
-    tables._entries.assign(entryCt, unreached);
+    tables._entries.reserve(entryCt);
+    preferLargePages(tables._entries.data(), entryCt);
+    // Set a slice at a time, asking for the stop in between: fresh pages are slow to touch.
+    constexpr std::size_t slice = std::size_t{1} << 18;
+    while (tables._entries.size() < entryCt) {
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+        tables._entries.resize(std::min(entryCt, tables._entries.size() + slice), unreached);
+    }
     for (const Table& table : tables._tables) {
-        if (!tables.fill(table, board, stop)) {
+        if (stop.stop_requested() || !tables.fill(table, board, stop)) {
             return std::nullopt;
         }
     }
@@ -568,7 +577,7 @@ bool GroupDistances::fill(const Table& table, const Board& board, std::stop_toke
         std::size_t decoded = ~std::size_t{0};
         for (std::size_t word = 0; word < current.size(); ++word) {
             for (std::uint64_t bits = current[word]; bits != 0; bits &= bits - 1) {
-                if ((++visited & 1023) == 0 && stop.stop_requested()) {
+                if ((++visited & 255) == 0 && stop.stop_requested()) {
                     return false;
                 }
                 const std::size_t placement =

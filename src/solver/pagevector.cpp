@@ -26,6 +26,12 @@ void* mapPages(std::size_t bytes) {
     return pages;
 }
 
+void preferLargePages(void* pages, std::size_t bytes) {
+    if (bytes >= smallestMapping) {
+        madvise(pages, bytes, MADV_HUGEPAGE); // advice only: without it the pages stay small
+    }
+}
+
 void unmapPages(void* pages, std::size_t bytes) {
     if (bytes < smallestMapping) {
         ::operator delete(pages);

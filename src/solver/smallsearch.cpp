@@ -174,7 +174,7 @@ std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupD
     nodes.back().axis = 0;
     std::optional<std::uint32_t> found;
     for (std::size_t expanded = 0; !open.empty() && !found; ++expanded) {
-        if ((expanded & 255) == 0 && stop.stop_requested()) {
+        if ((expanded & 63) == 0 && stop.stop_requested()) {
             stopped = true;
             return std::nullopt;
         }

@@ -66,7 +66,8 @@ std::map<std::array<std::uint8_t, maxSolverCells>, int> clicksLeft(const Board& 
 Cells cellsOf(const std::array<std::uint8_t, maxSolverCells>& token) {
     Cells cells;
     cells.token = token;
-    cells.blank = static_cast<std::uint8_t>(std::find(token.begin(), token.end(), 0) - token.begin());
+    cells.blank =
+        static_cast<std::uint8_t>(std::find(token.begin(), token.end(), 0) - token.begin());
     return cells;
 }
 
@@ -100,8 +101,8 @@ TEST(GroupDistances, BoundNeverExceedsTheClicksLeft) {
             const Cells cells = cellsOf(token);
             const int bound = distances->lowerBound(cells);
             // Zero only where solved: every kind of tile is in some table.
-            const bool fits = bound <= clicks && (bound == 0) == (clicks == 0) &&
-                              (!row.exact || bound == clicks);
+            const bool fits =
+                bound <= clicks && (bound == 0) == (clicks == 0) && (!row.exact || bound == clicks);
             wrong += fits ? 0 : 1;
         }
         EXPECT_EQ(wrong, 0);

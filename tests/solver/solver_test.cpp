@@ -143,20 +143,25 @@ TEST(Solver, PlusSignBlankSharesAKey) {
 }
 
 TEST(Solver, StopMakesSolveReturnNothing) {
+    // A 5×5 board's searches, and a 4×4 board's first question, which fills its tables.
     std::mt19937_64 random(9);
-    const auto factory = makeWireframes().at("Level 11 (5×5)").at("5×5 bullseye");
-    const auto grid = scrambledGrid(factory, 10000, random);
-    Solver solver(SolverPosition::of(*grid));
-    std::stop_source stop;
-    stop.request_stop();
-    EXPECT_FALSE(solver.solve(SolverPosition::of(*grid), stop.get_token()).has_value());
-    // Stopping from another thread while it works: solve still returns, with nothing.
-    std::stop_source later;
-    std::jthread stopper([&] { later.request_stop(); });
-    const auto clicks = solver.solve(SolverPosition::of(*grid), later.get_token());
-    stopper.join();
-    if (clicks) {
-        EXPECT_TRUE(replay(*grid, *clicks)->isSolved()); // it finished before the stop came
+    const Wireframes wireframes = makeWireframes();
+    for (const auto& [level, design] : {std::pair{"Level 11 (5×5)", "5×5 bullseye"},
+                                        std::pair{"Level 1 (4×4)", "4×4 plus-sign"}}) {
+        SCOPED_TRACE(level);
+        const auto grid = scrambledGrid(wireframes.at(level).at(design), 10000, random);
+        Solver solver(SolverPosition::of(*grid));
+        std::stop_source stop;
+        stop.request_stop();
+        EXPECT_FALSE(solver.solve(SolverPosition::of(*grid), stop.get_token()).has_value());
+        // Stopping from another thread while it works: solve still returns, with nothing.
+        std::stop_source later;
+        std::jthread stopper([&] { later.request_stop(); });
+        const auto clicks = solver.solve(SolverPosition::of(*grid), later.get_token());
+        stopper.join();
+        if (clicks) {
+            EXPECT_TRUE(replay(*grid, *clicks)->isSolved()); // it finished before the stop came
+        }
     }
 }
 
