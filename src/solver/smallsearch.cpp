@@ -129,9 +129,10 @@ struct SearchRoom {
     MetPositions met;
 };
 
-// Best-first on clicks made + weight × the tables' bound: weight 1 gives a shortest solution
-// (given the positions), larger weights get there sooner with longer ones. nullopt when not
-// found within `maxNodes` positions or stopped (`stopped` tells which).
+// Best-first on clicks made + weight × the tables' bound: weights near 1 give answers near the
+// shortest, larger ones get there sooner with longer answers. Positions met before are not
+// opened again. nullopt when not found within `maxNodes` positions or stopped (`stopped` tells
+// which).
 std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupDistances& distances,
                                                 const Cells& start, double weight,
                                                 std::size_t maxNodes, std::stop_token stop,
