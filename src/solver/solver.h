@@ -39,8 +39,8 @@ public:
     // the position the ones before it leave. nullopt only when `stop` was requested, which it
     // notices within a few milliseconds. Throws std::invalid_argument for a position of
     // another board, and std::runtime_error when every way runs out of budget: the stages in
-    // every order, the whole-board search and both again from random detours (today on the
-    // 5×5 boards of Level 10, after about 20-30 s, whose vertical piece and fixed tiles make
+    // every plan, the whole-board search and both again from random detours (today on the
+    // 5×5 boards of Level 10, after about 35-40 s, whose vertical piece and fixed tiles make
     // corridors neither search gets through).
     std::optional<std::vector<SolverClick>> solve(const SolverPosition& from,
                                                   std::stop_token stop = {});
