@@ -8,14 +8,13 @@ namespace vardello {
 
 namespace {
 
-constexpr std::uint8_t unreached = 255;
 constexpr std::uint32_t overlapping = ~0U;
 
-// Binomial coefficients C(n, k) for n, k up to 16.
+// Binomial coefficients C(n, k) for n, k up to 32 (C(32, 16) fits in 32 bits).
 struct Binomials {
-    std::array<std::array<std::uint32_t, 17>, 17> value{};
+    std::array<std::array<std::uint32_t, maxSolverCells + 1>, maxSolverCells + 1> value{};
     constexpr Binomials() {
-        for (std::size_t n = 0; n < 17; ++n) {
+        for (std::size_t n = 0; n <= maxSolverCells; ++n) {
             value[n][0] = 1;
             for (std::size_t k = 1; k <= n; ++k) {
                 value[n][k] = value[n - 1][k - 1] + (k < n ? value[n - 1][k] : 0);
@@ -75,18 +74,33 @@ std::uint32_t cellsOfRank(std::size_t rank, int count, std::uint32_t room) {
 
 } // namespace
 
-GroupDistances::Budget GroupDistances::solverBudget(int cellCt, std::size_t bytes) {
+GroupDistances::Budget GroupDistances::solverBudget(int openCellCt, std::size_t bytes) {
     // Tables of about 3 M entries follow five tiles at a time on 4×4 (four when all differ).
     // Boards of 12 cells answer within about 1.04 × the shortest with half a megabyte in all,
     // filled in under 0.1 s (3 MB took 0.6 s for 1.03).
     constexpr std::size_t perTable = std::size_t{3} << 20;
-    const std::size_t total = cellCt > 12 ? bytes : std::min(bytes, std::size_t{1} << 19);
+    const std::size_t total = openCellCt > 12 ? bytes : std::min(bytes, std::size_t{1} << 19);
     return Budget{std::min(bytes, perTable), total};
 }
 
 std::optional<GroupDistances> GroupDistances::of(const Board& board, Budget budget,
                                                  std::stop_token stop) {
-    if (board.cellCt > maxCells || board.tokens.size() > maxTokens) {
+    if (board.cellCt >= maxSolverCells ||
+        countCells(below(board.cellCt) & ~board.wallMask()) > maxCells) {
+        return std::nullopt;
+    }
+    return build(board, budget, stop, -1);
+}
+
+std::optional<GroupDistances> GroupDistances::exactBut(const Board& board, std::uint8_t anyToken,
+                                                       std::size_t maxEntries,
+                                                       std::stop_token stop) {
+    return build(board, {maxEntries, maxEntries}, stop, anyToken);
+}
+
+std::optional<GroupDistances> GroupDistances::build(const Board& board, Budget budget,
+                                                    std::stop_token stop, int anyToken) {
+    if (board.cellCt >= maxSolverCells || board.tokens.size() > maxTokens) {
         return std::nullopt;
     }
     // Placement numbers stay below 2^32: layoutOf divides in 32 bits.
@@ -112,7 +126,7 @@ std::optional<GroupDistances> GroupDistances::of(const Board& board, Budget budg
     std::vector<Group> kinds;
     for (int c = 0; c < board.cellCt; ++c) {
         const std::uint8_t token = goal.token[static_cast<std::size_t>(c)];
-        if (board.tokens[token].shape != TokenShape::Unit) {
+        if (board.tokens[token].shape != TokenShape::Unit || token == anyToken) {
             continue;
         }
         const auto known = std::find_if(kinds.begin(), kinds.end(),
@@ -123,8 +137,18 @@ std::optional<GroupDistances> GroupDistances::of(const Board& board, Budget budg
             ++known->count;
         }
     }
-    tables.findMirror(board, kinds);
-    tables.chooseTables(board, kinds, budget);
+    if (anyToken >= 0) {
+        // One table that follows every kind but the "any" tiles: it knows the whole board.
+        Table table = tables.tableFor(kinds);
+        if (table.placements * table.blankCt > budget.total) {
+            return std::nullopt;
+        }
+        tables._exact = true;
+        tables._tables.push_back(std::move(table));
+    } else {
+        tables.findMirror(board, kinds);
+        tables.chooseTables(board, kinds, budget);
+    }
     std::size_t entryCt = 0;
     for (Table& table : tables._tables) {
         table.offset = entryCt;
@@ -247,6 +271,13 @@ void GroupDistances::findMirror(const Board& board, const std::vector<Group>& ki
     }
     _mirror = std::move(mirror);
     _mirrorKind = std::move(kindOf);
+}
+
+double GroupDistances::reachedShare() const {
+    const auto reached = std::count_if(_entries.begin(), _entries.end(),
+                                       [](std::uint8_t entry) { return entry != unreached; });
+    return _entries.empty() ? 1.0
+                            : static_cast<double>(reached) / static_cast<double>(_entries.size());
 }
 
 GroupDistances::Table GroupDistances::tableFor(std::vector<Group> groups) const {
@@ -561,13 +592,13 @@ bool GroupDistances::fill(const Table& table, const Board& board, std::stop_toke
         std::size_t blank;
     };
     std::vector<Entry> elsewhere;
-    elsewhere.reserve(4 * maxCells * maxCells);
+    elsewhere.reserve(4 * maxSolverCells * maxCells);
     std::size_t visited = 0;
     for (int depth = 0; depth < unreached - 1; ++depth) {
         bool grew = false;
         auto reach = [&](std::size_t placement, std::size_t blank) {
             std::uint8_t& slot = distance[placement * blankCt + blank];
-            if (slot == unreached) {
+            if (slot == GroupDistances::unreached) {
                 slot = static_cast<std::uint8_t>(depth + 1);
                 mark(next, placement);
                 grew = true;

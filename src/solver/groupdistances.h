@@ -30,6 +30,9 @@ class GroupDistances {
     static constexpr std::size_t maxTables = 16;
 
 public:
+    // The distance of positions that no clicks take to a solved position.
+    static constexpr std::uint8_t unreached = 255;
+
     // How large the tables may grow, in entries of one byte. Filling takes about 150 ns an
     // entry on 4×4 boards, more on smaller ones.
     struct Budget {
@@ -38,11 +41,18 @@ public:
     };
     // What the solver fills on its first question, at most `bytes`: 4×4 boards take all of
     // them, smaller boards need less.
-    static Budget solverBudget(int cellCt, std::size_t bytes);
+    static Budget solverBudget(int openCellCt, std::size_t bytes);
 
-    // Fills the tables; nullopt when stopped, or for a board of more than 16 cells.
+    // Fills the tables; nullopt when stopped, or for a board of more than 16 cells that are not
+    // fixed tiles.
     static std::optional<GroupDistances> of(const Board& board, Budget budget,
                                             std::stop_token stop);
+
+    // One table that follows every kind of tile but `anyToken` (tiles that may stand anywhere):
+    // on a board whose "any" tiles are interchangeable, its bound is the exact number of
+    // clicks. nullopt when stopped or when it would take more than `maxEntries` bytes.
+    static std::optional<GroupDistances> exactBut(const Board& board, std::uint8_t anyToken,
+                                                  std::size_t maxEntries, std::stop_token stop);
 
     // The table entries lowerBound reads for one position, already asked for from memory. The
     // tables outgrow the caches: a search that gathers the entries of every position one click
@@ -70,6 +80,8 @@ public:
     bool exact() const { return _exact; }
     std::size_t tableCount() const { return _tables.size(); }
     std::size_t bytes() const { return _entries.size(); }
+    // The share of the entries from which a solved position is reached at all.
+    double reachedShare() const;
 
 private:
     static constexpr int maxCells = 16;
@@ -110,6 +122,8 @@ private:
         std::uint32_t blankCells = 0; // cells left to the blank and the "any" tiles
     };
 
+    static std::optional<GroupDistances> build(const Board& board, Budget budget,
+                                               std::stop_token stop, int anyToken);
     void placeMergedPieces(const Board& board);
     void findMirror(const Board& board, const std::vector<Group>& kinds);
     Table tableFor(std::vector<Group> groups) const;
@@ -135,7 +149,7 @@ private:
     std::vector<std::uint32_t> _mergedCells; // per placement of the merged pieces; ~0: overlap
     std::vector<std::uint32_t> _pieceCells;  // per placement of the merged pieces, per piece
     // The next cell in each of the four directions (Left, Right, Up, Down), -1 off the board.
-    std::array<std::array<int, 4>, maxCells> _neighbour{};
+    std::array<std::array<int, 4>, maxSolverCells> _neighbour{};
     std::vector<Table> _tables;
     // All tables' entries in one block: mapped as a whole, it goes back to the system with the
     // tables, where tables under a megabyte each would stay in the heap.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace vardello {
@@ -15,39 +16,47 @@ int axisOf(Step step) {
     return isHorizontal(step.direction) ? 1 : 2;
 }
 
-// A position of a board of up to 16 cells in 64 bits, four a cell. A board of 16 cells has at
-// most 15 pieces, so with the blank and the fixed tiles sharing the value 0 (the fixed tiles'
-// cells never change, which tells them apart) every token fits.
+// A position of a board of up to 16 open cells in 64 bits, four a cell; fixed tiles take no
+// room. Those cells hold at most 15 pieces, so with the blank as 0 every token fits.
 class SmallKey {
 public:
-    explicit SmallKey(const Board& board) : _cellCt(board.cellCt), _walls(board.wallMask()) {}
+    explicit SmallKey(const Board& board) {
+        for (int c = 0; c < board.cellCt; ++c) {
+            if ((board.wallMask() >> c & 1U) == 0) {
+                _open[static_cast<std::size_t>(_openCt++)] = static_cast<std::uint8_t>(c);
+            }
+        }
+        for (int c = 0; c < board.cellCt; ++c) {
+            _walls.token[static_cast<std::size_t>(c)] = (board.wallMask() >> c & 1U) != 0 ? 1 : 0;
+        }
+    }
 
     std::uint64_t pack(const Cells& cells) const {
         std::uint64_t key = 0;
-        for (int c = _cellCt; c-- > 0;) {
-            const std::uint8_t token = cells.token[static_cast<std::size_t>(c)];
-            key = key << 4 | (token <= 1 ? 0U : token - 1U);
+        for (int i = _openCt; i-- > 0;) {
+            const std::uint8_t token = cells.token[_open[static_cast<std::size_t>(i)]];
+            key = key << 4 | (token == 0 ? 0U : token - 1U);
         }
         return key;
     }
     Cells unpack(std::uint64_t key) const {
-        Cells cells;
-        for (int c = 0; c < _cellCt; ++c, key >>= 4) {
+        Cells cells = _walls;
+        for (int i = 0; i < _openCt; ++i, key >>= 4) {
             const auto value = static_cast<std::uint8_t>(key & 15);
+            const std::uint8_t c = _open[static_cast<std::size_t>(i)];
             if (value != 0) {
-                cells.token[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(value + 1);
-            } else if ((_walls >> c & 1U) != 0) {
-                cells.token[static_cast<std::size_t>(c)] = 1;
+                cells.token[c] = static_cast<std::uint8_t>(value + 1);
             } else {
-                cells.blank = static_cast<std::uint8_t>(c);
+                cells.blank = c;
             }
         }
         return cells;
     }
 
 private:
-    int _cellCt;
-    std::uint32_t _walls;
+    std::array<std::uint8_t, maxSolverCells> _open{};
+    int _openCt = 0;
+    Cells _walls; // the fixed tiles, every other cell blank
 };
 
 // The positions a search has met, open addressing on their keys (no position packs to 0: it
@@ -212,6 +221,9 @@ std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupD
                 continue;
             }
             const int bound = child.entries.bound();
+            if (bound == GroupDistances::unreached) {
+                continue; // solved from nowhere
+            }
             push(child.key, index, child.step, node.cost + 1, bound);
             // Every solved position has bound 0; the test is only needed there.
             if (bound == 0 && board.isGoal(child.cells)) {
@@ -283,6 +295,9 @@ std::optional<SmallSearch> SmallSearch::of(std::shared_ptr<const Board> board,
         lookAlikes = board->tokens[t].shape == TokenShape::Unit &&
                      std::count(board->goals().front().token.begin(),
                                 board->goals().front().token.begin() + board->cellCt, t) > 1;
+    }
+    if (std::popcount(~board->wallMask() & (~0U >> (32 - board->cellCt))) > 16) {
+        return std::nullopt; // positions are packed four bits a cell into 64
     }
     std::shared_ptr<const Board> searched = board;
     if (lookAlikes && alternativesLieApart(*board)) {
@@ -394,7 +409,9 @@ std::optional<Cells> SmallSearch::assign(const Cells& start) const {
 std::optional<std::vector<Step>> SmallSearch::solve(const Cells& start,
                                                     std::stop_token stop) const {
     const std::optional<Cells> from = _copies.empty() ? start : assign(start);
-    if (!from) {
+    // A table that never reached the position's group proves that no clicks solve it (where
+    // fixed tiles leave pockets, or on part of a larger board).
+    if (!from || _distances.lowerBound(*from) == GroupDistances::unreached) {
         return std::nullopt;
     }
     // Measured on the catalogue's 4×4 boards: weight 1.3 settles most positions within its

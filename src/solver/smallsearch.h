@@ -36,6 +36,7 @@ public:
     // when every try ran out of positions or `stop` was requested.
     std::optional<std::vector<Step>> solve(const Cells& start, std::stop_token stop) const;
 
+    const GroupDistances& distances() const { return _distances; }
 private:
     SmallSearch(std::shared_ptr<const Board> board, GroupDistances distances)
         : _board(std::move(board)), _distances(std::move(distances)) {}

@@ -9,6 +9,7 @@
 #include "stagedsearch.h"
 #include "wholesearch.h"
 
+#include <bit>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -20,7 +21,66 @@ namespace {
 // The whole-board search keeps about 80 bytes per position: 300k positions stay near 25 MB.
 constexpr std::size_t wholeSearchNodes = 300000;
 
+// The exact tables of the stages on the larger boards: on 5×5 a stage of up to three tiles
+// takes at most 1.5 MB and fills within about 0.3 s; those kept serve every later question.
+constexpr std::size_t stageTablesBytes = std::size_t{16} << 20;
+constexpr std::size_t stageTableBytes = std::size_t{4} << 20;
+
 } // namespace
+
+struct Solver::Rest {
+    Board::Rest board;
+    bool free = false;                   // see restFor
+    std::unique_ptr<SmallSearch> search; // its tables, filled when first asked
+};
+
+Solver::Rest* Solver::restFor(std::uint32_t still, std::stop_token stop) {
+    still &= ~_board->wallMask();
+    const auto known = std::find_if(_rests.begin(), _rests.end(),
+                                    [&](const auto& rest) { return rest->board.still == still; });
+    if (known != _rests.end()) {
+        return known->get();
+    }
+    auto rest = std::make_unique<Rest>();
+    rest->board = _board->withStill(still);
+    // Where the pieces standing leave the rest little room (corridors, a pocket holding the
+    // wrong tile), most of its positions cannot be solved at all. Small tables tell: on the
+    // catalogue's boards 0.89 or more of their entries are reached where the rest is free, at
+    // most 0.35 where it is not.
+    const std::optional<GroupDistances> probe = GroupDistances::of(
+        *rest->board.board, {std::size_t{64} << 10, std::size_t{128} << 10}, stop);
+    if (stop.stop_requested()) {
+        return nullptr;
+    }
+    rest->free = probe && probe->reachedShare() >= 0.5;
+    _rests.push_back(std::move(rest));
+    return _rests.back().get();
+}
+
+std::optional<std::vector<Step>> Solver::finishRest(std::uint32_t still, const Cells& cells,
+                                                    std::stop_token stop) {
+    Rest* rest = restFor(still, stop);
+    if (rest == nullptr || !rest->free) {
+        return std::nullopt;
+    }
+    if (!rest->search) {
+        const Board& board = *rest->board.board;
+        const int open = std::popcount(~board.wallMask() & (~0U >> (32 - board.cellCt)));
+        std::optional<SmallSearch> small = SmallSearch::of(
+            rest->board.board, GroupDistances::solverBudget(open, _tableBytes), stop);
+        if (!small) {
+            rest->free = stop.stop_requested(); // asked again after a stop
+            return std::nullopt;
+        }
+        // Two sets of tables at most: the older goes.
+        auto withTables = [](const auto& other) { return other->search != nullptr; };
+        if (std::count_if(_rests.begin(), _rests.end(), withTables) >= 2) {
+            (*std::find_if(_rests.begin(), _rests.end(), withTables))->search.reset();
+        }
+        rest->search = std::make_unique<SmallSearch>(std::move(*small));
+    }
+    return rest->search->solve(rest->board.cellsOf(cells), stop);
+}
 
 Solver::Solver(const SolverPosition& anyPositionOfThatBoard, std::size_t tableBytes)
     : _board(anyPositionOfThatBoard._board), _tableBytes(tableBytes) {}
@@ -43,13 +103,55 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
     // last time goes first: on one board the same plan keeps working.
     if (_plans.empty()) {
         _plans = stagePlans(board, 8);
+        _plansOrdered = board.cellCt <= 16;
+    }
+    if (!_plansOrdered) {
+        // Plans that leave a free rest for the finishing search go first, cheapest first
+        // among them.
+        std::vector<bool> free;
+        for (const StagePlan& plan : _plans) {
+            std::uint32_t still = board.wallMask();
+            for (const std::vector<int>& group : plan.groups) {
+                if (std::popcount(~still & (~0U >> (32 - board.cellCt))) <= finishCells) {
+                    break;
+                }
+                for (int c : group) {
+                    still |= 1U << c;
+                }
+            }
+            const Rest* rest = restFor(still, stop);
+            if (rest == nullptr) {
+                return std::nullopt;
+            }
+            free.push_back(rest->free);
+        }
+        std::vector<StagePlan> ordered;
+        for (bool first : {true, false}) {
+            for (std::size_t i = 0; i < _plans.size(); ++i) {
+                if (free[i] == first) {
+                    ordered.push_back(std::move(_plans[i]));
+                }
+            }
+        }
+        _plans = std::move(ordered);
+        _plansOrdered = true;
     }
     std::optional<std::vector<Step>> steps;
+    StageFinish finish;
+    if (board.cellCt > 16) {
+        if (!_stageTables) {
+            _stageTables = std::make_unique<StageTables>(stageTablesBytes, stageTableBytes);
+        }
+        finish = [&](std::uint32_t still, const Cells& cells) {
+            return finishRest(still, cells, stop);
+        };
+    }
     auto tryOrders = [&](const Cells& origin, std::size_t budget) -> bool {
         for (std::size_t k = 0; k < _plans.size(); ++k) {
             const std::size_t o = (_preferredOrder + k) % _plans.size();
             StagedOutcome outcome =
-                solveInStages(board, origin, _plans[o], budget, _plans[o].weight, stop);
+                solveInStages(board, origin, _plans[o], budget, _plans[o].weight, stop, finish,
+                              _stageTables.get());
             if (outcome.stopped || stop.stop_requested()) {
                 return false;
             }

@@ -18,14 +18,18 @@
 namespace vardello {
 
 class Board;
+struct Cells;
+struct Step;
 class SmallSearch;
 class TileDistances;
+class StageTables;
 
 class Solver {
 public:
     // The distance tables of a board of up to 16 cells, filled on the first question: 6 MB
     // take under a second on 4×4 and give answers within about 1.15 × the shortest. Smaller
-    // tables are quicker to fill and give longer answers.
+    // tables are quicker to fill and give longer answers. On 5×5 boards the same size serves
+    // the last 16 cells the stages leave.
     static constexpr std::size_t defaultTableBytes = std::size_t{6} << 20;
 
     // Any position of the board: only the board's shape and solution are taken from it.
@@ -39,9 +43,8 @@ public:
     // the position the ones before it leave. nullopt only when `stop` was requested, which it
     // notices within a few milliseconds. Throws std::invalid_argument for a position of
     // another board, and std::runtime_error when every way runs out of budget: the stages in
-    // every plan, the whole-board search and both again from random detours (today on the
-    // 5×5 boards of Level 10, after about 35-40 s, whose vertical piece and fixed tiles make
-    // corridors neither search gets through).
+    // every plan, the whole-board search and both again from random detours (no catalogue
+    // board has come to that).
     std::optional<std::vector<SolverClick>> solve(const SolverPosition& from,
                                                   std::stop_token stop = {});
 
@@ -49,8 +52,18 @@ private:
     std::shared_ptr<const Board> _board;
     std::unique_ptr<TileDistances> _guide; // for the whole-board search, built on first use
     std::unique_ptr<SmallSearch> _small;   // for boards of up to 16 cells, built on first use
+    // Larger boards, once the stages leave 16 cells or fewer moving: the search over group
+    // distance tables for what is left, per set of cells standing; restFor says whether the
+    // rest is free enough to be worth tables (nullptr when stopped).
+    struct Rest;
+    std::vector<std::unique_ptr<Rest>> _rests;
+    std::unique_ptr<StageTables> _stageTables; // exact tables of the stages, larger boards
+    Rest* restFor(std::uint32_t still, std::stop_token stop);
+    std::optional<std::vector<Step>> finishRest(std::uint32_t still, const Cells& cells,
+                                                std::stop_token stop);
     std::size_t _tableBytes;
     std::vector<StagePlan> _plans;         // stage plans, cheapest first, made on first use
+    bool _plansOrdered = false;            // those that leave a free rest first
     std::size_t _preferredOrder = 0;       // the stage plan that solved the last position
     bool _preferWhole = false;             // the whole-board search solved the last position
 };

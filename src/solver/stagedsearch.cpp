@@ -359,7 +359,8 @@ searchLabeledStage(const Board& board, const TokenBoard& labelBoard, const Cells
 }
 
 StagedOutcome solveInStages(const Board& board, const Cells& start, const StagePlan& plan,
-                            std::size_t stageNodes, int weight, std::stop_token stop) {
+                            std::size_t stageNodes, int weight, std::stop_token stop,
+                            const StageFinish& finish, StageTables* tables) {
     StagedOutcome outcome;
     const Cells& goal = board.goals().front();
     const std::vector<std::vector<int>>& groups = plan.groups;
@@ -369,6 +370,22 @@ StagedOutcome solveInStages(const Board& board, const Cells& start, const StageP
     std::size_t g = 0;
     std::vector<std::pair<int, std::uint8_t>> pins;
     while (g < groups.size()) {
+        if (finish && first == g && pins.empty() &&
+            std::popcount(~locked & (~0U >> (32 - board.cellCt))) <= finishCells) {
+            Cells cells = labeled.cells;
+            for (int c = 0; c < board.cellCt; ++c) {
+                cells.token[at(c)] = labeled.kindOf[labeled.cells.token[at(c)]];
+            }
+            std::optional<std::vector<Step>> rest = finish(locked, cells);
+            if (stop.stop_requested()) {
+                outcome.stopped = true;
+                return outcome;
+            }
+            if (rest) {
+                outcome.steps.insert(outcome.steps.end(), rest->begin(), rest->end());
+                break;
+            }
+        }
         StageGoal stage;
         stage.lockedMask = locked;
         for (std::size_t k = first; k <= g; ++k) {
@@ -378,9 +395,21 @@ StagedOutcome solveInStages(const Board& board, const Cells& start, const StageP
             }
         }
         bool exhausted = false;
-        std::optional<std::vector<Step>> steps =
-            searchLabeledStage(board, labeled.board, labeled.cells, labeled.kindOf, goal, stage,
-                               pins, stageNodes, weight, stop, exhausted);
+        std::optional<std::vector<Step>> steps;
+        bool searched = false;
+        if (tables != nullptr && pins.empty()) {
+            StageTables::Result exact =
+                tables->solve(board, stage.lockedMask, stage.cells, labeled.board, labeled.cells,
+                              labeled.kindOf, stop, g + 1 < groups.size() ? &groups[g + 1] : nullptr);
+            searched = exact.outcome != StageTables::Outcome::TooLarge;
+            if (exact.outcome == StageTables::Outcome::Solved) {
+                steps = std::move(exact.steps);
+            }
+        }
+        if (!searched) {
+            steps = searchLabeledStage(board, labeled.board, labeled.cells, labeled.kindOf, goal,
+                                       stage, pins, stageNodes, weight, stop, exhausted);
+        }
         if (stop.stop_requested()) {
             outcome.stopped = true;
             return outcome;

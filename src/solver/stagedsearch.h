@@ -5,7 +5,9 @@
 
 #include "board.h"
 #include "stageplan.h"
+#include "stagetables.h"
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -22,8 +24,17 @@ struct StagedOutcome {
 // stage is a best-first search of at most `stageNodes` positions, on cost + `weight` × its
 // guide (0: breadth first, the fewest clicks for the stage; higher: faster, longer). A stage that
 // cannot be done with the previous group standing still takes that group back in and tries again.
+//
+// `finish`, where given, is offered the position whenever the cells still moving are few
+// enough for a search of its own: the pieces on `still` stand home for good; it gives the
+// clicks for the rest, or nullopt to go on stage by stage. With `tables`, stages whose tables
+// fit are walked down their exact tables instead of searched.
+inline constexpr int finishCells = 16; // the most cells left moving that are offered
+using StageFinish =
+    std::function<std::optional<std::vector<Step>>(std::uint32_t still, const Cells& cells)>;
 StagedOutcome solveInStages(const Board& board, const Cells& start, const StagePlan& plan,
-                            std::size_t stageNodes, int weight, std::stop_token stop);
+                            std::size_t stageNodes, int weight, std::stop_token stop,
+                            const StageFinish& finish = {}, StageTables* tables = nullptr);
 
 // The target of a search on a reduced board: cells that must hold given tokens.
 struct StageGoal {

@@ -55,18 +55,10 @@ void playRandomly(Grid& grid, std::mt19937_64& random, int clicks) {
 constexpr std::size_t tinyTables = std::size_t{32} << 10;
 constexpr std::size_t smallTables = std::size_t{256} << 10;
 
-bool solverHandles(const std::string& level) {
-    // Level 10 leaves corridors along its vertical piece that no search finishes yet.
-    return level.find("Level 10") == std::string::npos;
-}
-
 TEST(Solver, EveryCatalogueBoardFromScramblesAndRandomPlay) {
     std::mt19937_64 random(77);
     const Wireframes wireframes = makeWireframes();
     for (const auto& [level, designs] : wireframes.entries()) {
-        if (!solverHandles(level)) {
-            continue;
-        }
         for (const auto& [design, factory] : designs.entries()) {
             SCOPED_TRACE(level + " / " + design);
             const auto first =
@@ -93,6 +85,21 @@ TEST(Solver, HardScramblesOnSmallBoards) {
         const auto grid = scrambledGrid(wireframes.at(level).at(design), 10000, random);
         Solver solver(SolverPosition::of(*grid), smallTables);
         expectSolves(solver, *grid);
+    }
+}
+
+TEST(Solver, HardScramblesOnBoardsWithCorridors) {
+    // Level 10's vertical piece and fixed tiles leave one-cell corridors round the blank's
+    // home: the stages place the two left columns, the search over group tables does the rest.
+    // Several questions to one solver, as a player asks for hint after hint.
+    std::mt19937_64 random(10);
+    const Wireframes wireframes = makeWireframes();
+    for (const auto& [design, factory] : wireframes.at("Level 10 (5×5)").entries()) {
+        SCOPED_TRACE(design);
+        const auto grid = scrambledGrid(factory, 10000, random);
+        Solver solver(SolverPosition::of(*grid), smallTables);
+        expectSolves(solver, *grid);
+        expectSolves(solver, *scrambledGrid(factory, 10000, random));
     }
 }
 
