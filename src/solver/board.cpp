@@ -310,7 +310,7 @@ Board::Stage Board::stageBoard(std::uint32_t still, const std::vector<int>& targ
     }
     board->_goals.clear();
     std::function<void(std::size_t, Cells&, std::uint32_t)> place = [&](std::size_t m, Cells& cells,
-                                                                         std::uint32_t taken) {
+                                                                        std::uint32_t taken) {
         if (m == lines.size()) {
             for (int c = 0; c < cellCt; ++c) {
                 if (cells.token[at(c)] == 2) {

@@ -1,4 +1,5 @@
-// Searches over whole positions of the boards of up to 16 cells, guided by GroupDistances.
+// Searches over whole positions of the boards of up to 16 open cells (fixed tiles aside; on
+// 5×5 boards the cells the stages leave moving), guided by GroupDistances.
 //
 // Two clicks in a row along one axis are never needed (together they are one click, or none),
 // so the searches alternate between clicks along the blank's row and along its column.
@@ -28,7 +29,7 @@ namespace vardello {
 // within about 25 ms where it took up to 90.
 class SmallSearch {
 public:
-    // Fills the tables; nullopt when stopped, or for a board of more than 16 cells.
+    // Fills the tables; nullopt when stopped, or for a board of more than 16 open cells.
     static std::optional<SmallSearch> of(std::shared_ptr<const Board> board,
                                          GroupDistances::Budget budget, std::stop_token stop);
 
@@ -36,7 +37,6 @@ public:
     // when every try ran out of positions or `stop` was requested.
     std::optional<std::vector<Step>> solve(const Cells& start, std::stop_token stop) const;
 
-    const GroupDistances& distances() const { return _distances; }
 private:
     SmallSearch(std::shared_ptr<const Board> board, GroupDistances distances)
         : _board(std::move(board)), _distances(std::move(distances)) {}

@@ -62,10 +62,10 @@ private:
     std::optional<std::vector<Step>> finishRest(std::uint32_t still, const Cells& cells,
                                                 std::stop_token stop);
     std::size_t _tableBytes;
-    std::vector<StagePlan> _plans;         // stage plans, cheapest first, made on first use
-    bool _plansOrdered = false;            // those that leave a free rest first
-    std::size_t _preferredOrder = 0;       // the stage plan that solved the last position
-    bool _preferWhole = false;             // the whole-board search solved the last position
+    std::vector<StagePlan> _plans;   // stage plans, cheapest first, made on first use
+    bool _plansOrdered = false;      // those that leave a free rest first
+    std::size_t _preferredOrder = 0; // the stage plan that solved the last position
+    bool _preferWhole = false;       // the whole-board search solved the last position
 };
 
 } // namespace vardello

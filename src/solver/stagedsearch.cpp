@@ -398,9 +398,9 @@ StagedOutcome solveInStages(const Board& board, const Cells& start, const StageP
         std::optional<std::vector<Step>> steps;
         bool searched = false;
         if (tables != nullptr && pins.empty()) {
-            StageTables::Result exact =
-                tables->solve(board, stage.lockedMask, stage.cells, labeled.board, labeled.cells,
-                              labeled.kindOf, stop, g + 1 < groups.size() ? &groups[g + 1] : nullptr);
+            StageTables::Result exact = tables->solve(
+                board, stage.lockedMask, stage.cells, labeled.board, labeled.cells, labeled.kindOf,
+                stop, g + 1 < groups.size() ? &groups[g + 1] : nullptr);
             searched = exact.outcome != StageTables::Outcome::TooLarge;
             if (exact.outcome == StageTables::Outcome::Solved) {
                 steps = std::move(exact.steps);

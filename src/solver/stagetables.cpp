@@ -21,9 +21,9 @@ constexpr std::uint8_t anyToken = 2;
 } // namespace
 
 std::shared_ptr<const StageTables::Table> StageTables::tableFor(const Board& board,
-                                                               std::uint32_t still,
-                                                               const std::vector<int>& cells,
-                                                               std::stop_token stop) {
+                                                                std::uint32_t still,
+                                                                const std::vector<int>& cells,
+                                                                std::stop_token stop) {
     const auto known = std::find_if(_tables.begin(), _tables.end(), [&](const auto& table) {
         return table->still == still && table->cells == cells;
     });
@@ -132,9 +132,8 @@ std::optional<StageTables::Placed> StageTables::place(const Board& board, const 
 }
 
 StageTables::Result StageTables::solve(const Board& board, std::uint32_t still,
-                                       const std::vector<int>& cells,
-                                       const TokenBoard& labelBoard, const Cells& labels,
-                                       const std::vector<std::uint8_t>& kindOf,
+                                       const std::vector<int>& cells, const TokenBoard& labelBoard,
+                                       const Cells& labels, const std::vector<std::uint8_t>& kindOf,
                                        std::stop_token stop, const std::vector<int>* next) {
     Result result;
     const std::shared_ptr<const Table> table = tableFor(board, still, cells, stop);
@@ -216,9 +215,8 @@ StageTables::Result StageTables::solve(const Board& board, std::uint32_t still,
     auto onStage = [&](const Cells& position) {
         Cells mapped = position;
         for (int c = 0; c < board.cellCt; ++c) {
-            mapped.token[at(c)] = (still >> c & 1U) != 0
-                                      ? wallToken
-                                      : placed->tokenOfLabel[position.token[at(c)]];
+            mapped.token[at(c)] =
+                (still >> c & 1U) != 0 ? wallToken : placed->tokenOfLabel[position.token[at(c)]];
         }
         return mapped;
     };
@@ -247,38 +245,38 @@ StageTables::Result StageTables::solve(const Board& board, std::uint32_t still,
         const std::uint32_t index = open[lowest].back();
         open[lowest].pop_back();
         const int cost = nodes[index].cost + 1;
-        labelBoard.forEachClick(packer.unpack(nodes[index].key), 0,
-                                [&](const Cells& after, Step step) {
-            if (found) {
-                return;
-            }
-            for (std::uint32_t standing = still; standing != 0; standing &= standing - 1) {
-                const int c = std::countr_zero(standing);
-                if (after.token[at(c)] != labels.token[at(c)]) {
-                    return; // the label board has no walls: pieces standing stay
+        labelBoard.forEachClick(
+            packer.unpack(nodes[index].key), 0, [&](const Cells& after, Step step) {
+                if (found) {
+                    return;
                 }
-            }
-            const PackedCells key = packer.pack(after);
-            const auto node = static_cast<std::uint32_t>(nodes.size());
-            if (!seen.insert(key, node).second) {
-                return;
-            }
-            const int left = distances.lowerBound(onStage(after));
-            if (left == GroupDistances::unreached) {
-                return;
-            }
-            nodes.push_back({key, index, step, static_cast<std::uint16_t>(cost)});
-            if (left == 0 && nextPossible(after)) {
-                found = node;
-                return;
-            }
-            const auto priority = static_cast<std::size_t>(cost + left);
-            if (priority >= open.size()) {
-                open.resize(priority + 1);
-            }
-            open[priority].push_back(node);
-            lowest = std::min(lowest, priority);
-        });
+                for (std::uint32_t standing = still; standing != 0; standing &= standing - 1) {
+                    const int c = std::countr_zero(standing);
+                    if (after.token[at(c)] != labels.token[at(c)]) {
+                        return; // the label board has no walls: pieces standing stay
+                    }
+                }
+                const PackedCells key = packer.pack(after);
+                const auto node = static_cast<std::uint32_t>(nodes.size());
+                if (!seen.insert(key, node).second) {
+                    return;
+                }
+                const int left = distances.lowerBound(onStage(after));
+                if (left == GroupDistances::unreached) {
+                    return;
+                }
+                nodes.push_back({key, index, step, static_cast<std::uint16_t>(cost)});
+                if (left == 0 && nextPossible(after)) {
+                    found = node;
+                    return;
+                }
+                const auto priority = static_cast<std::size_t>(cost + left);
+                if (priority >= open.size()) {
+                    open.resize(priority + 1);
+                }
+                open[priority].push_back(node);
+                lowest = std::min(lowest, priority);
+            });
     }
     if (stop.stop_requested()) {
         result.outcome = Outcome::Stopped;

@@ -82,7 +82,9 @@ TEST(StageTables, WalkTakesTheFewestClicksOfTheStage) {
     };
     const Case cases[] = {
         {"Level 10 (5×5)", "5×5 grid #1", {}, {cellOf(0, 0), cellOf(1, 0)}},
-        {"Level 10 (5×5)", "5×5 grid #1", {cellOf(0, 0), cellOf(1, 0), cellOf(0, 1)},
+        {"Level 10 (5×5)",
+         "5×5 grid #1",
+         {cellOf(0, 0), cellOf(1, 0), cellOf(0, 1)},
          {cellOf(0, 2), cellOf(1, 2)}}, // the horizontal piece goes home
         {"Level 12 (5×5)", "5×5 grid #1", {}, {cellOf(4, 0)}},
         {"Level 12 (5×5)", "5×5 grid #1", {cellOf(4, 0)}, {cellOf(3, 0), cellOf(4, 1)}},
