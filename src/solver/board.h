@@ -67,6 +67,9 @@ struct TokenBoard {
     int cellCt = 0;
     std::vector<TokenInfo> tokens; // token 0 is always the blank
 
+    // Every cell of the board, one bit each.
+    std::uint32_t cellMask() const { return cellCt >= 32 ? ~0U : (1U << cellCt) - 1; }
+
     // Calls visit(next, step) for every click from `from`: every line the blank can pull in,
     // one position per piece along each of the four directions. Two clicks on the same axis in
     // a row are never needed (the second can always be made from where the first started, or

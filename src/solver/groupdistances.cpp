@@ -85,8 +85,7 @@ GroupDistances::Budget GroupDistances::solverBudget(int openCellCt, std::size_t 
 
 std::optional<GroupDistances> GroupDistances::of(const Board& board, Budget budget,
                                                  std::stop_token stop) {
-    if (board.cellCt >= maxSolverCells ||
-        countCells(below(board.cellCt) & ~board.wallMask()) > maxCells) {
+    if (countCells(board.cellMask() & ~board.wallMask()) > maxCells) {
         return std::nullopt;
     }
     return build(board, budget, stop, -1);
@@ -111,7 +110,7 @@ std::optional<GroupDistances> GroupDistances::build(const Board& board, Budget b
     tables._colCt = board.colCt;
     tables._rowCt = board.rowCt;
     tables._cellCt = board.cellCt;
-    tables._open = below(board.cellCt) & ~board.wallMask();
+    tables._open = board.cellMask() & ~board.wallMask();
     for (int c = 0; c < board.cellCt; ++c) {
         const int x = c % board.colCt;
         const int y = c / board.colCt;

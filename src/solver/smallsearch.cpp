@@ -22,12 +22,11 @@ class SmallKey {
 public:
     explicit SmallKey(const Board& board) {
         for (int c = 0; c < board.cellCt; ++c) {
-            if ((board.wallMask() >> c & 1U) == 0) {
+            if ((board.wallMask() >> c & 1U) != 0) {
+                _walls.token[static_cast<std::size_t>(c)] = 1;
+            } else {
                 _open[static_cast<std::size_t>(_openCt++)] = static_cast<std::uint8_t>(c);
             }
-        }
-        for (int c = 0; c < board.cellCt; ++c) {
-            _walls.token[static_cast<std::size_t>(c)] = (board.wallMask() >> c & 1U) != 0 ? 1 : 0;
         }
     }
 
@@ -296,7 +295,7 @@ std::optional<SmallSearch> SmallSearch::of(std::shared_ptr<const Board> board,
                      std::count(board->goals().front().token.begin(),
                                 board->goals().front().token.begin() + board->cellCt, t) > 1;
     }
-    if (std::popcount(~board->wallMask() & (~0U >> (32 - board->cellCt))) > 16) {
+    if (std::popcount(board->cellMask() & ~board->wallMask()) > 16) {
         return std::nullopt; // positions are packed four bits a cell into 64
     }
     std::shared_ptr<const Board> searched = board;

@@ -65,7 +65,7 @@ std::optional<std::vector<Step>> Solver::finishRest(std::uint32_t still, const C
     }
     if (!rest->search) {
         const Board& board = *rest->board.board;
-        const int open = std::popcount(~board.wallMask() & (~0U >> (32 - board.cellCt)));
+        const int open = std::popcount(board.cellMask() & ~board.wallMask());
         std::optional<SmallSearch> small = SmallSearch::of(
             rest->board.board, GroupDistances::solverBudget(open, _tableBytes), stop);
         if (!small) {
@@ -112,7 +112,7 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         for (const StagePlan& plan : _plans) {
             std::uint32_t still = board.wallMask();
             for (const std::vector<int>& group : plan.groups) {
-                if (std::popcount(~still & (~0U >> (32 - board.cellCt))) <= finishCells) {
+                if (std::popcount(board.cellMask() & ~still) <= finishCells) {
                     break;
                 }
                 for (int c : group) {

@@ -371,7 +371,7 @@ StagedOutcome solveInStages(const Board& board, const Cells& start, const StageP
     std::vector<std::pair<int, std::uint8_t>> pins;
     while (g < groups.size()) {
         if (finish && first == g && pins.empty() &&
-            std::popcount(~locked & (~0U >> (32 - board.cellCt))) <= finishCells) {
+            std::popcount(board.cellMask() & ~locked) <= finishCells) {
             Cells cells = labeled.cells;
             for (int c = 0; c < board.cellCt; ++c) {
                 cells.token[at(c)] = labeled.kindOf[labeled.cells.token[at(c)]];
