@@ -96,16 +96,20 @@ void MyHomePageState::play(std::shared_ptr<Grid> grid) {
     });
     _moveSubscription = _game->listen([this](const Game::Move&) {
         if (!_solverMoving) {
-            // The player moved: an answer for the position before is of no use any more.
+            // The player moved: an answer for the position before is of no use any more. A
+            // warm-up goes on: the tables it fills serve the next question.
             stopSolving();
             _solver->cancel();
         }
         emit boardCommandsChanged();
     });
     stopSolving();
-    _solver->cancel();
+    _solver->cancelAll();
     ++_puzzleKey;
     emit boardCommandsChanged();
+    // Rescramble and Restore, while the board is shown: the same board, so the solver keeps
+    // what its tables hold and the new position's answer is quick to come.
+    warmUpSolver();
 }
 
 bool MyHomePageState::canUndo() const {
@@ -131,9 +135,11 @@ void MyHomePageState::redoCommand() {
 }
 
 void MyHomePageState::newGame() {
-    // Another board: the solver's tables and the plan are of no use for it.
+    // Another board: the solver's tables and the plan are of no use for it, and the solver
+    // waits for the new board's pictures before it warms up again.
     _solver->forgetBoard();
     _plan = SolverPlan();
+    _imagesLoaded = false;
     _immutableGrid = currentGridFactory()();
     _rescramble();
     imageReload();
@@ -172,7 +178,7 @@ void MyHomePageState::runLoad() {
     };
     loadImages(
         _bundle, folder, _grid->uniqueTilePatternKeys(), this,
-        [this, isStale](SharedImageMap images) {
+        [this, isStale, game](SharedImageMap images) {
             if (isStale()) {
                 return;
             }
@@ -180,6 +186,12 @@ void MyHomePageState::runLoad() {
             _imagesLoaded = true;
             emit boardCommandsChanged();
             requestRebuild();
+            // Queued behind the rebuild: the screen builds the board before the solver starts.
+            QTimer::singleShot(0, this, [this, game] {
+                if (game == _gameGeneration) {
+                    warmUpSolver();
+                }
+            });
         },
         [this, isStale](const ImageLoadError& error) {
             if (isStale()) {
@@ -242,6 +254,21 @@ void MyHomePageState::findSolution(Wanted wanted) {
             hintCommand();
         } else {
             solveCommand();
+        }
+    });
+}
+
+void MyHomePageState::warmUpSolver() {
+    if (!canHint()) {
+        return; // pictures still loading (nothing of the solver runs before), or solved
+    }
+    const SolverPosition from = SolverPosition::of(*_grid);
+    const std::shared_ptr<Game> game = _game;
+    _solver->warmUp(from, [this, from, game](std::vector<SolverClick> clicks) {
+        // The player's moves let the warm-up run on: its answer serves only the position it
+        // solved, if the player is still there.
+        if (game == _game && SolverPosition::of(*_grid) == from) {
+            _plan = SolverPlan(from, std::move(clicks));
         }
     });
 }

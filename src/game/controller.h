@@ -129,6 +129,10 @@ private:
     // Asks for a solution from the current position; the plan it gives serves hints and Solve
     // for as long as the player stays on it.
     void findSolution(Wanted wanted);
+    // Once a board is shown, quietly asks the solver for its position, so that the solver's
+    // tables are filled before the player's first hint or Solve; the answer becomes the plan if
+    // the player has not moved meanwhile. Shows nothing and counts nothing.
+    void warmUpSolver();
     void solveStep();
     void setBusy(bool busy);
     // Makes the grid the working grid, in a new game with an empty history.

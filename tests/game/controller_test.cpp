@@ -1,5 +1,7 @@
-// The game controller: start, new games, Rescramble, Restore, Next Level and loading states.
+// The game controller: start, new games, Rescramble, Restore, Next Level, loading states, hints,
+// Solve and the solver's warm-up.
 #include "game/controller.h"
+#include "game/solverrunner.h"
 #include "model/notifier.h"
 
 #include "../support/eventloop.h"
@@ -8,10 +10,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace vardello {
 namespace {
 
 using testing::turnEventLoopUntil;
+
+// How long a test waits for the solver before it fails: generous, since the sanitizer builds fill
+// a 5×5 board's tables many times slower.
+constexpr int solverWaitMs = 120000;
 
 class Controller : public ::testing::Test {
 protected:
@@ -195,6 +203,147 @@ struct Hints {
     std::vector<std::pair<Point, Direction>> heard;
 };
 
+// The solver's warm-up, seen on the controller's solver runner (one of its children, which the
+// screen never needs): whether one ran to its end, and whether anything of it showed.
+struct WarmUpWatch {
+    explicit WarmUpWatch(MyHomePageState& state) : runner(*state.findChild<SolverRunner*>()) {
+        QObject::connect(&runner, &SolverRunner::warmedUp, &state, [this] { ended = true; });
+        QObject::connect(&runner, &SolverRunner::searchingChanged, &state,
+                         [this](bool searching) { searched = searched || searching; });
+        QObject::connect(&state, &MyHomePageState::busyChanged, &state,
+                         [this](bool isBusy) { busy = busy || isBusy; });
+    }
+    void reset() { ended = searched = busy = false; }
+
+    SolverRunner& runner;
+    bool ended = false;    // a warm-up ran to its end
+    bool searched = false; // the runner reported a question at work
+    bool busy = false;     // the board showed that it is working
+};
+
+// The game's own test of a hint: the piece covering the cell moves that way when pressed.
+bool hintIsLegal(const Grid& grid, const std::pair<Point, Direction>& hint) {
+    Piece* piece = grid.pieceAt(hint.first.x, hint.first.y);
+    return piece != nullptr && grid.DirectionPieceCanCascade(*piece) == hint.second;
+}
+
+// An arrow-key move, the first way that the board allows.
+bool moveSomething(Game& game) {
+    return game.shift(Direction::Left) || game.shift(Direction::Up) ||
+           game.shift(Direction::Right) || game.shift(Direction::Down);
+}
+
+TEST_F(Controller, AfterTheWarmUpTheFirstHintOfABoardComesAtOnceAndNothingShowed) {
+    // What happens while the warm-up runs; every case ends on a board whose warm-up has ended.
+    enum class During { nothing, newGame, rescramble, moveThenRestore };
+    struct Row {
+        const char* name;
+        const char* level;
+        During during;
+    };
+    const Row rows[] = {
+        {"a 4×4 board left alone", "Level 1 (4×4)", During::nothing},
+        {"a new game cancels it", "Level 12 (5×5)", During::newGame},
+        {"Rescramble cancels it and warms up the new scramble", "Level 12 (5×5)",
+         During::rescramble},
+        {"a move lets it run, Restore cancels it and warms up again", "Level 12 (5×5)",
+         During::moveThenRestore},
+    };
+    state.selectDifficulty("Hard");
+    Hints hints(state);
+    WarmUpWatch watch(state);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        watch.reset();
+        state.selectLevel(row.level);
+        EXPECT_FALSE(watch.runner.isWarming()) << "nothing of the solver runs before the pictures";
+        waitForLoad();
+        if (row.during != During::nothing) {
+            ASSERT_TRUE(watch.runner.isWarming());
+        }
+        switch (row.during) {
+        case During::nothing:
+            break;
+        case During::newGame:
+            state.selectLevel("Level 1 (4×4)");
+            EXPECT_FALSE(watch.runner.isWarming()) << "the old board's warm-up is cancelled";
+            waitForLoad();
+            break;
+        case During::rescramble:
+            state.rescrambleCommand();
+            break;
+        case During::moveThenRestore:
+            ASSERT_TRUE(moveSomething(*state.game()));
+            EXPECT_TRUE(watch.runner.isWarming());
+            state.restoreCommand();
+            break;
+        }
+        ASSERT_TRUE(turnEventLoopUntil([&] { return watch.ended; }, solverWaitMs));
+        EXPECT_EQ(state.grid()->moveCt(), 0) << "a warm-up moves nothing";
+        hints.heard.clear();
+        state.hintCommand();
+        ASSERT_EQ(hints.heard.size(), 1u) << "the hint comes within the command, no search needed";
+        EXPECT_TRUE(hintIsLegal(*state.grid(), hints.heard.back()));
+        EXPECT_EQ(state.grid()->moveCt(), 0);
+        EXPECT_FALSE(watch.searched) << "the board never showed that it was working";
+        EXPECT_FALSE(watch.busy);
+    }
+}
+
+TEST_F(Controller, AQuestionDuringTheWarmUpWaitsForItAndAMoveCancelsOnlyTheQuestion) {
+    // Done on a 5×5 board while its warm-up runs: m a move, h a hint. The warm-up runs to its
+    // end in every case; the question shows itself at work as usual.
+    struct Row {
+        const char* name;
+        const char* during;
+        bool takesTheWarmUpsAnswer; // the hint comes with the warm-up's end, no second search
+    };
+    const Row rows[] = {
+        {"a hint for the position the warm-up solves takes its answer", "h", true},
+        {"a hint after a move waits for the warm-up, then searches", "mh", false},
+        {"a move cancels the hint that waits, and the warm-up runs on", "mhm", false},
+        {"a move cancels the hint that took over, and the warm-up runs on", "hm", false},
+    };
+    state.selectDifficulty("Hard");
+    Hints hints(state);
+    WarmUpWatch watch(state);
+    std::size_t heardAtWarmUpEnd = 0;
+    QObject::connect(&watch.runner, &SolverRunner::warmedUp, &state,
+                     [&] { heardAtWarmUpEnd = hints.heard.size(); });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        watch.reset();
+        hints.heard.clear();
+        state.selectLevel("Level 12 (5×5)");
+        waitForLoad();
+        ASSERT_TRUE(watch.runner.isWarming());
+        int moves = 0;
+        for (const char step : std::string_view(row.during)) {
+            if (step == 'm') {
+                ASSERT_TRUE(moveSomething(*state.game()));
+                ++moves;
+            } else {
+                state.hintCommand();
+                EXPECT_TRUE(watch.runner.isSearching());
+            }
+        }
+        ASSERT_TRUE(turnEventLoopUntil([&] { return watch.ended; }, solverWaitMs))
+            << "the warm-up was cancelled";
+        ASSERT_TRUE(turnEventLoopUntil([&] { return !watch.runner.isSearching(); }, solverWaitMs));
+        testing::turnEventLoop();
+        const bool asked = std::string_view(row.during).back() == 'h';
+        ASSERT_EQ(hints.heard.size(), asked ? 1u : 0u);
+        EXPECT_EQ(heardAtWarmUpEnd, row.takesTheWarmUpsAnswer ? 1u : 0u);
+        if (!asked) {
+            // The tables the warm-up filled serve the next question.
+            state.hintCommand();
+            ASSERT_TRUE(turnEventLoopUntil([&] { return !hints.heard.empty(); }, solverWaitMs));
+        }
+        EXPECT_TRUE(hintIsLegal(*state.grid(), hints.heard.back()));
+        EXPECT_EQ(state.grid()->moveCt(), moves) << "neither the warm-up nor a hint moves anything";
+    }
+}
+
 TEST_F(Controller, FollowingHintsSolvesTheBoardAndAHintMovesNothing) {
     state.selectLevel("Level 7 (4×4)");
     state.selectDifficulty("Hard");
@@ -227,9 +376,13 @@ TEST_F(Controller, AHintForAPositionThatChangedIsDroppedAndANewGameCancelsTheSea
     state.selectDifficulty("Hard");
     waitForLoad();
     Hints hints(state);
+    const WarmUpWatch watch(state);
     state.hintCommand();
     ASSERT_TRUE(state.game()->shift(Direction::Left) || state.game()->shift(Direction::Right));
-    ASSERT_TRUE(turnEventLoopUntil([&] { return !state.isBusy(); }));
+    // The move cancels the question, not the warm-up for the position before it, whose answer
+    // comes too.
+    ASSERT_TRUE(turnEventLoopUntil([&] { return !state.isBusy() && !watch.runner.isWarming(); },
+                                   solverWaitMs));
     testing::turnEventLoop();
     EXPECT_TRUE(hints.heard.empty()) << "the answer would speak of the position before the move";
 
