@@ -88,17 +88,25 @@ std::optional<GroupDistances> GroupDistances::of(const Board& board, Budget budg
     if (countCells(board.cellMask() & ~board.wallMask()) > maxCells) {
         return std::nullopt;
     }
-    return build(board, budget, stop, -1);
+    return build(board, budget, stop, Choice::bounds);
+}
+
+std::optional<GroupDistances> GroupDistances::disjoint(const Board& board, std::size_t perTable,
+                                                       int order, std::stop_token stop) {
+    return build(board, {perTable, 0}, stop, Choice::disjoint, order);
 }
 
 std::optional<GroupDistances> GroupDistances::exactBut(const Board& board, std::uint8_t anyToken,
                                                        std::size_t maxEntries,
                                                        std::stop_token stop) {
-    return build(board, {maxEntries, maxEntries}, stop, anyToken);
+    return build(board, {maxEntries, maxEntries}, stop, Choice::exactBut, anyToken);
 }
 
 std::optional<GroupDistances> GroupDistances::build(const Board& board, Budget budget,
-                                                    std::stop_token stop, int anyToken) {
+                                                    std::stop_token stop, Choice choice,
+                                                    int detail) {
+    // exactBut's "any" tiles, or the order in which disjoint groups its kinds.
+    const int anyToken = choice == Choice::exactBut ? detail : -1;
     if (board.cellCt >= maxSolverCells || board.tokens.size() > maxTokens) {
         return std::nullopt;
     }
@@ -136,7 +144,15 @@ std::optional<GroupDistances> GroupDistances::build(const Board& board, Budget b
             ++known->count;
         }
     }
-    if (anyToken >= 0) {
+    if (choice == Choice::disjoint) {
+        for (std::vector<Group>& run :
+             tables.runsOf(inOrder(board, kinds, detail), budget.perTable)) {
+            tables._tables.push_back(tables.tableFor(std::move(run)));
+        }
+        if (tables._tables.size() > maxTables) {
+            return std::nullopt;
+        }
+    } else if (choice == Choice::exactBut) {
         // One table that follows every kind but the "any" tiles: it knows the whole board.
         Table table = tables.tableFor(kinds);
         if (table.placements * table.blankCt > budget.total) {
@@ -298,6 +314,61 @@ GroupDistances::Table GroupDistances::tableFor(std::vector<Group> groups) const 
     return table;
 }
 
+// The kinds by their first home cell: in reading order (0), by columns (1) or by quarters of
+// the board (2).
+std::vector<GroupDistances::Group>
+GroupDistances::inOrder(const TokenBoard& board, const std::vector<Group>& kinds, int order) {
+    auto key = [&](const Group& kind) {
+        const int x = kind.home % board.colCt;
+        const int y = kind.home / board.colCt;
+        if (order == 1) {
+            return x * board.rowCt + y;
+        }
+        if (order == 2) {
+            const int quarter = (2 * y / board.rowCt) * 2 + 2 * x / board.colCt;
+            return quarter * board.cellCt + kind.home;
+        }
+        return kind.home;
+    };
+    std::vector<Group> sorted = kinds;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Group& a, const Group& b) { return key(a) < key(b); });
+    return sorted;
+}
+
+// The kinds of `order` cut into runs of kinds as long as a table of `perTable` entries may be;
+// the last run takes kinds back from the one before it rather than stay short.
+std::vector<std::vector<GroupDistances::Group>>
+GroupDistances::runsOf(const std::vector<Group>& order, std::size_t perTable) const {
+    auto entries = [](const Table& table) { return table.placements * table.blankCt; };
+    std::vector<std::vector<Group>> runs;
+    for (std::size_t next = 0; next < order.size();) {
+        std::vector<Group> run;
+        std::size_t end = next;
+        for (; end < order.size(); ++end) {
+            run.push_back(order[end]);
+            if (entries(tableFor(run)) > perTable) {
+                run.pop_back();
+                break;
+            }
+        }
+        end = std::max(end, next + 1);
+        if (end == order.size() && next > 0) {
+            run.clear();
+            for (std::size_t begin = order.size(); begin-- > 0;) {
+                run.insert(run.begin(), order[begin]);
+                if (entries(tableFor(run)) > perTable) {
+                    run.erase(run.begin());
+                    break;
+                }
+            }
+        }
+        runs.push_back(std::move(run));
+        next = end;
+    }
+    return runs;
+}
+
 // One table that follows every kind but one, when the budget has room for it: it knows the
 // whole board. Otherwise the kinds in reading order of their homes, then by columns (unless
 // the mirror gives those), then by quarters of the board, each order cut into runs of kinds
@@ -310,53 +381,10 @@ void GroupDistances::chooseTables(const Board& board, const std::vector<Group>& 
         _tables.push_back(tableFor({kinds.begin(), kinds.end() - (kinds.empty() ? 0 : 1)}));
         return;
     }
-    // The last run takes kinds back from the one before it rather than stay short.
     auto cut = [&](const std::vector<Group>& order, std::size_t perTable) {
-        std::vector<std::vector<Group>> runs;
-        for (std::size_t next = 0; next < order.size();) {
-            std::vector<Group> run;
-            std::size_t end = next;
-            for (; end < order.size(); ++end) {
-                run.push_back(order[end]);
-                if (entries(tableFor(run)) > perTable) {
-                    run.pop_back();
-                    break;
-                }
-            }
-            end = std::max(end, next + 1);
-            if (end == order.size() && next > 0) {
-                run.clear();
-                for (std::size_t begin = order.size(); begin-- > 0;) {
-                    run.insert(run.begin(), order[begin]);
-                    if (entries(tableFor(run)) > perTable) {
-                        run.erase(run.begin());
-                        break;
-                    }
-                }
-            }
-            runs.push_back(std::move(run));
-            next = end;
-        }
-        return runs;
+        return runsOf(order, perTable);
     };
-    auto ordered = [&](int order) {
-        auto key = [&](const Group& kind) {
-            const int x = kind.home % board.colCt;
-            const int y = kind.home / board.colCt;
-            if (order == 1) {
-                return x * board.rowCt + y;
-            }
-            if (order == 2) {
-                const int quarter = (2 * y / board.rowCt) * 2 + 2 * x / board.colCt;
-                return quarter * board.cellCt + kind.home;
-            }
-            return kind.home;
-        };
-        std::vector<Group> sorted = kinds;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [&](const Group& a, const Group& b) { return key(a) < key(b); });
-        return sorted;
-    };
+    auto ordered = [&](int order) { return inOrder(board, kinds, order); };
     // Every kind in some table comes first: a small budget gets smaller tables rather than
     // leave kinds out (several small tables bound far better than one large one).
     std::size_t perTable = budget.perTable;

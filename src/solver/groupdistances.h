@@ -48,6 +48,15 @@ public:
     static std::optional<GroupDistances> of(const Board& board, Budget budget,
                                             std::stop_token stop);
 
+    // Tables that split the kinds of tile between them, none over `perTable` entries, the
+    // kinds taken in `order` (0 reading order, 1 by columns, 2 by quarters of the board), for
+    // any board, also larger than 16 cells. Their sum (Entries::sum) overestimates, since one
+    // click moves tiles of several groups, but it sees for every tile how the others of its
+    // group, the blank and the merged pieces stand in its way. nullopt when stopped, or when
+    // the kinds need more tables than a position's entries hold.
+    static std::optional<GroupDistances> disjoint(const Board& board, std::size_t perTable,
+                                                  int order, std::stop_token stop);
+
     // One table that follows every kind of tile but `anyToken` (tiles that may stand anywhere):
     // on a board whose "any" tiles are interchangeable, its bound is the exact number of
     // clicks. nullopt when stopped or when it would take more than `maxEntries` bytes.
@@ -59,6 +68,15 @@ public:
     // away before reading any waits for memory once per click instead of once per entry.
     class Entries {
     public:
+        // Tables that share no kind of tile (see disjoint): their sum guides a search on a
+        // board too large for the bound alone to lead it anywhere.
+        int sum() const {
+            int sum = 0;
+            for (std::size_t i = 0; i < _count; ++i) {
+                sum += *_at[i] == unreached ? 100 : *_at[i];
+            }
+            return sum;
+        }
         int bound() const {
             int bound = 0;
             for (std::size_t i = 0; i < _count; ++i) {
@@ -85,7 +103,7 @@ public:
 
 private:
     static constexpr int maxCells = 16;
-    static constexpr std::size_t maxTokens = maxCells + 2;
+    static constexpr std::size_t maxTokens = maxSolverCells + 2;
     using TokenMasks = std::array<std::uint32_t, maxTokens>;
 
     struct Merged {
@@ -122,11 +140,16 @@ private:
         std::uint32_t blankCells = 0; // cells left to the blank and the "any" tiles
     };
 
+    enum class Choice { bounds, exactBut, disjoint };
     static std::optional<GroupDistances> build(const Board& board, Budget budget,
-                                               std::stop_token stop, int anyToken);
+                                               std::stop_token stop, Choice choice, int detail = 0);
     void placeMergedPieces(const Board& board);
     void findMirror(const Board& board, const std::vector<Group>& kinds);
     Table tableFor(std::vector<Group> groups) const;
+    static std::vector<Group> inOrder(const TokenBoard& board, const std::vector<Group>& kinds,
+                                      int order);
+    std::vector<std::vector<Group>> runsOf(const std::vector<Group>& order,
+                                           std::size_t perTable) const;
     void chooseTables(const Board& board, const std::vector<Group>& kinds, Budget budget);
 
     std::size_t mergedPlacementOf(const TokenMasks& masks) const;

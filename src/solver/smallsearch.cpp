@@ -1,6 +1,8 @@
 // Searches over whole positions of the small boards: see smallsearch.h.
 #include "smallsearch.h"
 
+#include "lookalikes.h"
+
 #include "pagevector.h"
 
 #include <algorithm>
@@ -266,23 +268,6 @@ bool alternativesLieApart(const Board& board) {
     return false;
 }
 
-// A piece's label in a position: its token and, for a merged piece, which of its cells.
-int labelAt(const Board& board, const Cells& cells, int cell) {
-    const std::uint8_t token = cells.token[static_cast<std::size_t>(cell)];
-    const TokenShape shape = board.tokens[token].shape;
-    if (shape != TokenShape::Horizontal && shape != TokenShape::Vertical) {
-        return 4 * token;
-    }
-    const int stride = shape == TokenShape::Horizontal ? 1 : board.colCt;
-    int offset = 0;
-    for (int c = cell - stride; c >= 0 && cells.token[static_cast<std::size_t>(c)] == token &&
-                                (stride != 1 || c / board.colCt == cell / board.colCt);
-         c -= stride) {
-        ++offset;
-    }
-    return 4 * token + offset;
-}
-
 } // namespace
 
 std::optional<SmallSearch> SmallSearch::of(std::shared_ptr<const Board> board,
@@ -299,115 +284,27 @@ std::optional<SmallSearch> SmallSearch::of(std::shared_ptr<const Board> board,
         return std::nullopt; // positions are packed four bits a cell into 64
     }
     std::shared_ptr<const Board> searched = board;
+    std::shared_ptr<const LookAlikes> apart;
     if (lookAlikes && alternativesLieApart(*board)) {
-        searched = board->tilesApart();
+        apart = std::make_shared<LookAlikes>(board);
+        searched = apart->apart();
     }
     std::optional<GroupDistances> distances = GroupDistances::of(*searched, budget, stop);
     if (!distances) {
         return std::nullopt;
     }
     SmallSearch search(searched, std::move(*distances));
-    if (searched != board) {
-        const Cells& goal = board->goals().front();
-        const Cells& apartGoal = searched->goals().front();
-        search._copies.resize(board->tokens.size());
-        search._homeOf.assign(4 * searched->tokens.size(), 0);
-        for (int c = 0; c < board->cellCt; ++c) {
-            const auto cell = static_cast<std::size_t>(c);
-            if (goal.token[cell] > 1 && board->tokens[goal.token[cell]].shape == TokenShape::Unit) {
-                search._copies[goal.token[cell]].push_back(apartGoal.token[cell]);
-            }
-            search._homeOf[static_cast<std::size_t>(labelAt(*searched, apartGoal, c))] =
-                static_cast<std::uint8_t>(c);
-        }
-    }
+    search._lookAlikes = std::move(apart);
     return search;
-}
-
-// Whether the clicks can take a position of the board with its tiles apart to its solved
-// position, as far as the order of its pieces tells: every click is a run of slides, each
-// swapping the blank with a tile (or moving a merged piece of n cells, n + 1 of them round), so
-// the pieces' order changes its evenness exactly as often as the blank changes the colour of
-// its cell on a chessboard.
-bool SmallSearch::solvable(const Cells& apart) const {
-    const Board& board = *_board;
-    std::array<bool, maxSolverCells> seen{};
-    int swaps = 0;
-    for (int start = 0; start < board.cellCt; ++start) {
-        if (seen[static_cast<std::size_t>(start)] || ((board.wallMask() >> start) & 1U) != 0) {
-            continue;
-        }
-        int length = 0;
-        for (int c = start; !seen[static_cast<std::size_t>(c)];
-             c = _homeOf[static_cast<std::size_t>(labelAt(board, apart, c))]) {
-            seen[static_cast<std::size_t>(c)] = true;
-            ++length;
-        }
-        swaps += length - 1;
-    }
-    const int home = board.goals().front().blank;
-    const int colourChanges = (apart.blank % board.colCt + apart.blank / board.colCt +
-                               home % board.colCt + home / board.colCt);
-    return (swaps + colourChanges) % 2 == 0;
-}
-
-// The position with its look-alikes told apart: of the assignments that the clicks can solve,
-// the one the tables rate nearest. nullopt when the tables see none of them solvable.
-std::optional<Cells> SmallSearch::assign(const Cells& start) const {
-    // The cells of each kind with look-alikes, and every order of its copies over them.
-    struct Kind {
-        std::vector<int> cells;
-        std::vector<std::uint8_t> order;
-    };
-    std::vector<Kind> kinds;
-    Cells apart = start;
-    for (std::size_t t = 0; t < _copies.size(); ++t) {
-        if (_copies[t].size() < 2) {
-            continue;
-        }
-        Kind kind;
-        for (int c = 0; c < _board->cellCt; ++c) {
-            if (start.token[static_cast<std::size_t>(c)] == t) {
-                kind.cells.push_back(c);
-            }
-        }
-        kind.order = _copies[t];
-        std::sort(kind.order.begin(), kind.order.end());
-        kinds.push_back(std::move(kind));
-    }
-    std::optional<Cells> best;
-    int bestBound = 0;
-    int tried = 0;
-    // Every combination of orders, up to a few hundred of them (a board of 16 cells with two
-    // pairs of look-alikes has four).
-    auto tryAll = [&](auto& self, std::size_t k) -> void {
-        if (k == kinds.size()) {
-            ++tried;
-            if (!solvable(apart)) {
-                return;
-            }
-            const int bound = _distances.lowerBound(apart);
-            if (bound < 255 && (!best || bound < bestBound)) {
-                best = apart;
-                bestBound = bound;
-            }
-            return;
-        }
-        Kind& kind = kinds[k];
-        do {
-            for (std::size_t i = 0; i < kind.cells.size(); ++i) {
-                apart.token[static_cast<std::size_t>(kind.cells[i])] = kind.order[i];
-            }
-            self(self, k + 1);
-        } while (tried < 720 && std::next_permutation(kind.order.begin(), kind.order.end()));
-    };
-    tryAll(tryAll, 0);
-    return best;
 }
 
 std::optional<std::vector<Step>> SmallSearch::solve(const Cells& start,
                                                     std::stop_token stop) const {
-    const std::optional<Cells> from = _copies.empty() ? start : assign(start);
+    const std::optional<Cells> from =
+        !_lookAlikes ? start : _lookAlikes->assign(start, [this](const Cells& apart) {
+            const int bound = _distances.lowerBound(apart);
+            return bound < GroupDistances::unreached ? bound : -1;
+        });
     // A table that never reached the position's group proves that no clicks solve it (where
     // fixed tiles leave pockets, or on part of a larger board).
     if (!from || _distances.lowerBound(*from) == GroupDistances::unreached) {

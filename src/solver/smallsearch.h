@@ -15,6 +15,8 @@
 
 namespace vardello {
 
+class LookAlikes;
+
 // The solver's way on these boards: the tables, filled once, and best-first searches from
 // careful weights to greedy ones, each with a budget of positions. The careful tries give
 // answers close to the shortest and finish most positions within milliseconds; the greedy ones
@@ -40,15 +42,11 @@ public:
 private:
     SmallSearch(std::shared_ptr<const Board> board, GroupDistances distances)
         : _board(std::move(board)), _distances(std::move(distances)) {}
-    std::optional<Cells> assign(const Cells& start) const;
-    bool solvable(const Cells& apart) const;
 
     std::shared_ptr<const Board> _board; // the board searched: the game's or its tiles apart
     GroupDistances _distances;
-    // Tiles apart: for each token of the game's board, the tokens of its look-alikes (the
-    // first is its own), and for every piece's cell the cell it has in the solved position.
-    std::vector<std::vector<std::uint8_t>> _copies;
-    std::vector<std::uint8_t> _homeOf;
+    // Tiles apart: how the game's board's positions become the searched board's.
+    std::shared_ptr<const LookAlikes> _lookAlikes;
 };
 
 // A shortest solution, by deepening searches bounded by the tables' bound; keeps nothing but

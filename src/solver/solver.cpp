@@ -4,6 +4,7 @@
 #include "solver.h"
 
 #include "board.h"
+#include "lookalikes.h"
 #include "pathpolish.h"
 #include "smallsearch.h"
 #include "stagedsearch.h"
@@ -25,6 +26,18 @@ constexpr std::size_t wholeSearchNodes = 300000;
 // takes at most 1.5 MB and fills within about 0.3 s; those kept serve every later question.
 constexpr std::size_t stageTablesBytes = std::size_t{16} << 20;
 constexpr std::size_t stageTableBytes = std::size_t{4} << 20;
+
+// The tables of the search over the whole of a larger board: three sets, each splitting the
+// tiles into groups, each table up to a sixth of the solver's table size. At the full size
+// that is a million entries, groups of three tiles: 11 MB in all on 5×5, filled in about
+// 0.4 s.
+std::size_t groupGuideEntries(std::size_t tableBytes) {
+    return tableBytes / 6;
+}
+// Boards with more ways to tell their look-alikes apart search with them on one token.
+constexpr std::size_t maxGroupAssignments = 6;
+// Its longer try keeps about 90 bytes per position: 300k positions stay near 27 MB.
+constexpr std::size_t groupSearchNodes = 300000;
 
 } // namespace
 
@@ -135,6 +148,11 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         }
         _plans = std::move(ordered);
         _plansOrdered = true;
+        if (std::find(free.begin(), free.end(), true) == free.end()) {
+            // No plan leaves a free rest: the stages rarely get through, and they take longest
+            // to fail.
+            _ways = {Way::groups, Way::whole, Way::stages};
+        }
     }
     std::optional<std::vector<Step>> steps;
     StageFinish finish;
@@ -146,8 +164,9 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
             return finishRest(still, cells, stop);
         };
     }
-    auto tryOrders = [&](const Cells& origin, std::size_t budget) -> bool {
-        for (std::size_t k = 0; k < _plans.size(); ++k) {
+    auto tryOrders = [&](const Cells& origin, std::size_t budget,
+                         std::size_t planCt = ~std::size_t{0}) -> bool {
+        for (std::size_t k = 0; k < std::min(planCt, _plans.size()); ++k) {
             const std::size_t o = (_preferredOrder + k) % _plans.size();
             StagedOutcome outcome =
                 solveInStages(board, origin, _plans[o], budget, _plans[o].weight, stop, finish,
@@ -190,7 +209,101 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         }
         return false;
     };
-    if (board.cellCt <= 16) {
+    // Larger boards: a guide of tables that each follow a few tiles together with the blank
+    // and every merged piece (see searchWithGroups). Where a pair of look-alikes or so could
+    // swap, the search goes for one solved position with its tiles told apart, the assignment
+    // the order of the pieces allows: the tables then see which of the two goes where (on
+    // Level 12's second grid it gets through from 40 scrambles in 50 within its budget, 27
+    // without).
+    auto tryGroups = [&](const Cells& origin, std::size_t nodes, int care = 0) -> bool {
+        if (_groupGuides.empty()) {
+            auto lookAlikes = std::make_shared<const LookAlikes>(_board);
+            _groupLookAlikes.reset();
+            if (lookAlikes->assignmentCt() > 1 &&
+                lookAlikes->assignmentCt() <= maxGroupAssignments) {
+                _groupLookAlikes = std::move(lookAlikes);
+            }
+            const Board& guided = _groupLookAlikes ? *_groupLookAlikes->apart() : board;
+            for (int order = 0; order < 3; ++order) {
+                std::optional<GroupDistances> guide =
+                    GroupDistances::disjoint(guided, groupGuideEntries(_tableBytes), order, stop);
+                if (!guide) {
+                    _groupGuides.clear();
+                    return false;
+                }
+                _groupGuides.push_back(std::move(*guide));
+            }
+        }
+        Cells searched = origin;
+        if (_groupLookAlikes) {
+            const std::optional<Cells> apart =
+                _groupLookAlikes->assign(origin, [this](const Cells& cells) {
+                    int sum = 0;
+                    for (const GroupDistances& guide : _groupGuides) {
+                        sum += guide.entriesOf(cells).sum();
+                    }
+                    return sum;
+                });
+            if (!apart) {
+                return false;
+            }
+            searched = *apart;
+        }
+        bool stopped = false;
+        steps = searchWithGroups(_groupLookAlikes ? *_groupLookAlikes->apart() : board,
+                                 _groupGuides, searched, nodes, care, stop, stopped);
+        return steps.has_value();
+    };
+    // A few random clicks first give the searches other pieces to start from; the shortening
+    // pass below removes what they wasted.
+    std::mt19937 random(12345);
+    auto detoured = [&](auto&& search) {
+        std::vector<Step> detour;
+        Cells cells = start;
+        for (int i = 0; i < 12; ++i) {
+            std::vector<std::pair<Cells, Step>> next;
+            board.forEachClick(
+                cells, 0, [&](const Cells& after, Step step) { next.emplace_back(after, step); });
+            const auto& [after, step] = next[random() % next.size()];
+            cells = after;
+            detour.push_back(step);
+        }
+        if (search(cells)) {
+            detour.insert(detour.end(), steps->begin(), steps->end());
+            steps = std::move(detour);
+        }
+    };
+    if (board.cellCt > 16) {
+        // Short tries of three ways, the one that answered last on this board first: on one
+        // board the same way tends to keep working. Where the merged pieces leave the stages a
+        // free rest the stages answer within milliseconds; elsewhere (two long pieces cutting
+        // the board in corridors) the searches over the whole board do, each on positions
+        // where the others stall.
+        for (std::size_t k = 0; k < _ways.size() && !steps && !stop.stop_requested(); ++k) {
+            const Way way = _ways[k];
+            const bool answered = way == Way::stages   ? tryOrders(start, 100000, 1)
+                                  : way == Way::groups ? tryGroups(start, 30000)
+                                                       : tryWhole(start, {3, 50}, 100000);
+            if (answered) {
+                std::rotate(_ways.begin(), _ways.begin() + static_cast<std::ptrdiff_t>(k),
+                            _ways.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            }
+        }
+        for (int care : {0, 1}) {
+            if (!steps && !stop.stop_requested()) {
+                tryGroups(start, groupSearchNodes, care);
+            }
+        }
+        for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 12; ++attempt) {
+            detoured([&](const Cells& cells) {
+                return tryGroups(cells, 30000) ||
+                       (!stop.stop_requested() && tryWhole(cells, {3, 50}, 100000));
+            });
+        }
+        if (!steps && !stop.stop_requested()) {
+            tryOrders(start, 100000);
+        }
+    } else {
         // Small boards: the search over group distance tables gives answers close to the
         // shortest; the ways below stay as the fallback.
         if (!_small) {
@@ -213,33 +326,23 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         if (!steps && !stop.stop_requested()) {
             tryWhole(start, {2, 3}, 100000);
         }
+        if (!steps && !stop.stop_requested()) {
+            tryOrders(start, 100000);
+        }
+        if (!steps && !stop.stop_requested()) {
+            tryWhole(start, {3, 50}, wholeSearchNodes);
+        }
+        for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 8; ++attempt) {
+            detoured([&](const Cells& cells) {
+                return tryWhole(cells, {3, 50}, wholeSearchNodes);
+            });
+        }
     }
-    if (!steps && !stop.stop_requested() && (!_preferWhole || board.cellCt <= 16)) {
-        tryOrders(start, 100000);
-    }
+    // Last: the stages with bigger budgets and the whole search with other weights. Their
+    // searches are the largest: the group tables go first (they are made again when asked).
     if (!steps && !stop.stop_requested()) {
-        tryWhole(start, {3, 50}, wholeSearchNodes);
+        _groupGuides.clear();
     }
-    // Where every way stalls from here, a few random clicks first give the searches other
-    // pieces to start from; the shortening pass below removes what they wasted.
-    std::mt19937 random(12345);
-    for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 8; ++attempt) {
-        std::vector<Step> detour;
-        Cells cells = start;
-        for (int i = 0; i < 12; ++i) {
-            std::vector<std::pair<Cells, Step>> next;
-            board.forEachClick(
-                cells, 0, [&](const Cells& after, Step step) { next.emplace_back(after, step); });
-            const auto& [after, step] = next[random() % next.size()];
-            cells = after;
-            detour.push_back(step);
-        }
-        if (tryWhole(cells, {3, 50}, wholeSearchNodes)) {
-            detour.insert(detour.end(), steps->begin(), steps->end());
-            steps = std::move(detour);
-        }
-    }
-    // Last: the stages with bigger budgets and the whole search with other weights.
     if (!steps && !stop.stop_requested() && !tryOrders(start, 400000) && !stop.stop_requested()) {
         tryWhole(start, {10, 2}, wholeSearchNodes);
     }

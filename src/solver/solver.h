@@ -10,6 +10,7 @@
 #include "solverposition.h"
 #include "stageplan.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -23,6 +24,8 @@ struct Step;
 class SmallSearch;
 class TileDistances;
 class StageTables;
+class GroupDistances;
+class LookAlikes;
 
 class Solver {
 public:
@@ -51,7 +54,11 @@ public:
 private:
     std::shared_ptr<const Board> _board;
     std::unique_ptr<TileDistances> _guide; // for the whole-board search, built on first use
-    std::unique_ptr<SmallSearch> _small;   // for boards of up to 16 cells, built on first use
+    // Larger boards: sets of tables that split the tiles in groups, for the search they guide
+    // (searchWithGroups), built on first use.
+    std::vector<GroupDistances> _groupGuides;
+    std::shared_ptr<const LookAlikes> _groupLookAlikes; // where they guide it with tiles apart
+    std::unique_ptr<SmallSearch> _small; // for boards of up to 16 cells, built on first use
     // Larger boards, once the stages leave 16 cells or fewer moving: the search over group
     // distance tables for what is left, per set of cells standing; restFor says whether the
     // rest is free enough to be worth tables (nullptr when stopped).
@@ -66,6 +73,10 @@ private:
     bool _plansOrdered = false;      // those that leave a free rest first
     std::size_t _preferredOrder = 0; // the stage plan that solved the last position
     bool _preferWhole = false;       // the whole-board search solved the last position
+    // Larger boards: the stage plans, the search over group tables and the whole-board search,
+    // the one that answered last first (the stages last where no plan leaves a free rest).
+    enum class Way : std::uint8_t { stages, groups, whole };
+    std::array<Way, 3> _ways{Way::stages, Way::groups, Way::whole};
 };
 
 } // namespace vardello

@@ -219,10 +219,13 @@ int TileDistances::estimate(const Cells& cells, std::uint32_t targets) const {
     return sum;
 }
 
-std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const TileDistances& guide,
-                                                  const Cells& start, std::uint32_t targets,
-                                                  std::size_t maxNodes, int weight,
-                                                  std::stop_token stop, bool& stopped) {
+namespace {
+
+// Best first on costScale × clicks + estimate(position), ties to the lower estimate.
+template <typename Estimate>
+std::optional<std::vector<Step>>
+bestFirst(const Board& board, const Cells& start, std::uint32_t targets, std::size_t maxNodes,
+          int costScale, Estimate&& estimate, std::stop_token stop, bool& stopped) {
     stopped = false;
     if (!CellPacker::fits(board.cellCt, static_cast<int>(board.tokens.size()))) {
         return std::nullopt;
@@ -246,15 +249,15 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
     std::priority_queue<Open, PageVector<Open>> open;
     auto push = [&](const Cells& cells, std::uint32_t parent, Step step, std::uint8_t axis,
                     int cost) {
-        const int h = guide.estimate(cells, targets);
+        const int h = estimate(cells);
         const auto index = static_cast<std::uint32_t>(nodes.size());
         nodes.push_back({packer.pack(cells), parent, step, axis, static_cast<std::uint16_t>(cost)});
-        const int f = cost + weight * h;
+        const int f = costScale * cost + h;
         open.push(
             {static_cast<std::uint32_t>(f) << 12 | static_cast<std::uint32_t>(std::min(h, 4095)),
              index});
     };
-    const std::uint32_t all = board.cellCt >= 32 ? ~0U : (1U << board.cellCt) - 1;
+    const std::uint32_t all = board.cellMask();
     const bool allTargets = (targets & all) == all;
     const Cells& goal = board.goals().front();
     auto reached = [&](const Cells& cells) {
@@ -297,6 +300,33 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
         return std::nullopt;
     }
     return stepsTo(nodes, *found);
+}
+
+} // namespace
+
+std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const TileDistances& guide,
+                                                  const Cells& start, std::uint32_t targets,
+                                                  std::size_t maxNodes, int weight,
+                                                  std::stop_token stop, bool& stopped) {
+    return bestFirst(
+        board, start, targets, maxNodes, 1,
+        [&](const Cells& cells) { return weight * guide.estimate(cells, targets); }, stop, stopped);
+}
+
+std::optional<std::vector<Step>> searchWithGroups(const Board& board,
+                                                  const std::vector<GroupDistances>& guides,
+                                                  const Cells& start, std::size_t maxNodes,
+                                                  int care, std::stop_token stop, bool& stopped) {
+    return bestFirst(
+        board, start, board.cellMask(), maxNodes, static_cast<int>(guides.size()) + care,
+        [&](const Cells& cells) {
+            int sum = 0;
+            for (const GroupDistances& guide : guides) {
+                sum += guide.entriesOf(cells).sum();
+            }
+            return sum;
+        },
+        stop, stopped);
 }
 
 } // namespace vardello

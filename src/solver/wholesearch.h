@@ -10,6 +10,7 @@
 #pragma once
 
 #include "board.h"
+#include "groupdistances.h"
 
 #include <optional>
 #include <stop_token>
@@ -53,5 +54,19 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
                                                   const Cells& start, std::uint32_t targets,
                                                   std::size_t maxNodes, int weight,
                                                   std::stop_token stop, bool& stopped);
+
+// The same search led by sets of tables that split the kinds of tile between them
+// (GroupDistances::disjoint), each set cut along other lines: clicks are weighed against the
+// sum of every table's entry, each set counting the clicks once (and `care` more, for a
+// search that keeps closer to the shortest: each care finds answers where the other stalls).
+// One table follows a few
+// tiles exactly, together with the blank and every merged piece, so the guide sees the
+// corridors and pockets the merged pieces make for those tiles together, where the tables
+// above see one tile at a time. On the 5×5 boards with two long pieces its answers are less
+// than half as long.
+std::optional<std::vector<Step>> searchWithGroups(const Board& board,
+                                                  const std::vector<GroupDistances>& guides,
+                                                  const Cells& start, std::size_t maxNodes,
+                                                  int care, std::stop_token stop, bool& stopped);
 
 } // namespace vardello

@@ -109,6 +109,27 @@ TEST(GroupDistances, BoundNeverExceedsTheClicksLeft) {
     }
 }
 
+TEST(GroupDistances, DisjointTablesEachBoundTheClicksAndSumToZeroOnlyWhenSolved) {
+    // The guide of the larger boards' search: tables that split the kinds between them, cut
+    // in each of the three orders. Their sum overestimates, but each entry is still a bound.
+    for (const SmallBoard& row : boards) {
+        SCOPED_TRACE(row.name);
+        const auto board = Board::of(*Grid::Parse(row.colCt, row.rowCt, row.layout));
+        const auto left = clicksLeft(*board);
+        for (int order = 0; order < 3; ++order) {
+            SCOPED_TRACE(order);
+            const auto distances = GroupDistances::disjoint(*board, row.budget.perTable, order, {});
+            ASSERT_TRUE(distances.has_value());
+            int wrong = 0;
+            for (const auto& [token, clicks] : left) {
+                const GroupDistances::Entries entries = distances->entriesOf(cellsOf(token));
+                wrong += entries.bound() <= clicks && (entries.sum() == 0) == (clicks == 0) ? 0 : 1;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 TEST(SmallSearch, AnswersEndSolvedAndTheDeepeningSearchFindsTheShortest) {
     for (const SmallBoard& row : boards) {
         SCOPED_TRACE(row.name);

@@ -105,11 +105,12 @@ TEST(Solver, HardScramblesOnBoardsWithCorridors) {
 
 TEST(Solver, HardScramblesOnBoardsThatWallStagesIn) {
     // Level 12's three-cell pieces split the board into parts that trade no tiles once a row
-    // is placed: the answer comes from the search over the whole board. The answer's plan,
-    // followed hint by hint through the grid, ends solved.
+    // is placed: the answer comes from the searches over the whole board (on the second grid
+    // with its pair of look-alikes told apart). The answer's plan, followed hint by hint
+    // through the grid, ends solved.
     std::mt19937_64 random(12);
     const Wireframes wireframes = makeWireframes();
-    for (const char* design : {"5×5 bullseye"}) {
+    for (const char* design : {"5×5 bullseye", "5×5 grid #2"}) {
         SCOPED_TRACE(design);
         const auto factory = wireframes.at("Level 12 (5×5)").at(design);
         const auto grid = scrambledGrid(factory, 10000, random);
