@@ -112,7 +112,8 @@ long followHints(Solver& solver, const Grid& start, const SolverPlan* plan, std:
 }
 
 // The shortest answer the other ways find within `budget`: every stage plan at several guide
-// weights and the whole-board search at several weights, each answer shortened with a deeper
+// weights, the search over group tables with more room, and the whole-board search at several
+// weights, each answer shortened with a deeper
 // look-ahead than the solver's. 0 when none finished in time.
 std::size_t bestWithin(const Board& board, const Cells& start, std::chrono::seconds budget) {
     std::stop_source source;
@@ -141,6 +142,25 @@ std::size_t bestWithin(const Board& board, const Cells& start, std::chrono::seco
             if (outcome.solved) {
                 consider(std::move(outcome.steps));
             }
+        }
+    }
+    // The search over group tables, as the solver makes them, with more room and every care.
+    std::vector<GroupDistances> groups;
+    for (int order = 0; order < 3; ++order) {
+        if (std::optional<GroupDistances> guide =
+                GroupDistances::disjoint(board, std::size_t{1} << 20, order, stop)) {
+            groups.push_back(std::move(*guide));
+        }
+    }
+    for (int care = 0; groups.size() == 3 && care < 3; ++care) {
+        bool stopped = false;
+        std::optional<std::vector<Step>> steps =
+            searchWithGroups(board, groups, start, 1000000, care, stop, stopped);
+        if (stopped) {
+            return best;
+        }
+        if (steps) {
+            consider(std::move(*steps));
         }
     }
     if (const std::optional<TileDistances> guide = TileDistances::of(board, stop)) {
