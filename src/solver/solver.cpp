@@ -1,6 +1,7 @@
-// The solver: a stage-by-stage search and a best-first search over the whole board, tried in
-// turn with growing budgets (the one that worked last time on this board ahead); answers are
-// shortened before they are returned.
+// The solver: on boards of up to 16 cells a search over group distance tables; on larger ones
+// a stage-by-stage search, a search over the whole board guided by tables of groups of tiles
+// and one guided by tables of single tiles, tried in turn with growing budgets (the one that
+// worked last time on this board ahead). Answers are shortened before they are returned.
 #include "solver.h"
 
 #include "board.h"

@@ -46,7 +46,7 @@ public:
     // the position the ones before it leave. nullopt only when `stop` was requested, which it
     // notices within a few milliseconds. Throws std::invalid_argument for a position of
     // another board, and std::runtime_error when every way runs out of budget: the stages in
-    // every plan, the whole-board search and both again from random detours (no catalogue
+    // every plan, the whole-board searches and those again from random detours (no catalogue
     // board has come to that).
     std::optional<std::vector<SolverClick>> solve(const SolverPosition& from,
                                                   std::stop_token stop = {});
