@@ -280,26 +280,42 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         // free rest the stages answer within milliseconds; elsewhere (two long pieces cutting
         // the board in corridors) the searches over the whole board do, each on positions
         // where the others stall.
-        for (std::size_t k = 0; k < _ways.size() && !steps && !stop.stop_requested(); ++k) {
-            const Way way = _ways[k];
+        auto tryWay = [&](Way way) {
             const bool answered = way == Way::stages   ? tryOrders(start, 100000, 1)
                                   : way == Way::groups ? tryGroups(start, 30000)
                                                        : tryWhole(start, {3, 50}, 100000);
             if (answered) {
-                std::rotate(_ways.begin(), _ways.begin() + static_cast<std::ptrdiff_t>(k),
-                            _ways.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+                const auto at = std::find(_ways.begin(), _ways.end(), way);
+                std::rotate(_ways.begin(), at, at + 1);
+            }
+        };
+        // Stages that come last (no plan leaves a free rest, and they have not answered since)
+        // take longest to fail: their try waits until the searches over the whole board have
+        // had theirs. Measured on Level 12's grids: the median answer three times sooner, the
+        // slowest in twenty twice as soon.
+        const bool stagesLast = _ways.back() == Way::stages;
+        for (const Way way : std::array(_ways)) {
+            if (!steps && !stop.stop_requested() && !(stagesLast && way == Way::stages)) {
+                tryWay(way);
             }
         }
+        auto detours = [&](int count) {
+            for (int attempt = 0; !steps && !stop.stop_requested() && attempt < count; ++attempt) {
+                detoured([&](const Cells& cells) {
+                    return tryGroups(cells, 30000) ||
+                           (!stop.stop_requested() && tryWhole(cells, {3, 50}, 100000));
+                });
+            }
+        };
+        detours(3);
         for (int care : {0, 1}) {
             if (!steps && !stop.stop_requested()) {
                 tryGroups(start, groupSearchNodes, care);
             }
         }
-        for (int attempt = 0; !steps && !stop.stop_requested() && attempt < 12; ++attempt) {
-            detoured([&](const Cells& cells) {
-                return tryGroups(cells, 30000) ||
-                       (!stop.stop_requested() && tryWhole(cells, {3, 50}, 100000));
-            });
+        detours(9);
+        if (stagesLast && !steps && !stop.stop_requested()) {
+            tryWay(Way::stages);
         }
         if (!steps && !stop.stop_requested()) {
             tryOrders(start, 100000);
