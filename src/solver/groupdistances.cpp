@@ -441,14 +441,16 @@ std::size_t GroupDistances::placementOf(const Table& table, const std::uint32_t*
     return placement;
 }
 
-std::size_t GroupDistances::indexOf(const Table& table, const TokenMasks& masks, int blank) const {
-    std::array<std::uint32_t, maxTokens> groupCells{};
+std::size_t GroupDistances::indexOf(const Table& table, const TokenMasks& masks, int blank,
+                                    std::size_t mergedPlacement) const {
+    // Only the table's groups are read: no need to clear the rest.
+    std::array<std::uint32_t, maxTokens> groupCells;
     for (std::size_t g = 0; g < table.groups.size(); ++g) {
         groupCells[g] = masks[table.groups[g].token];
     }
     std::uint32_t blankCells = 0;
     const std::size_t placement =
-        placementOf(table, groupCells.data(), mergedPlacementOf(masks), blankCells);
+        placementOf(table, groupCells.data(), mergedPlacement, blankCells);
     return placement * table.blankCt +
            static_cast<std::size_t>(countCells(blankCells & below(blank)));
 }
@@ -478,13 +480,17 @@ GroupDistances::Entries GroupDistances::entriesOf(const Cells& cells) const {
         masks[cells.token[static_cast<std::size_t>(c)]] |= 1U << c;
     }
     Entries entries;
-    auto add = [&](const Table& table, const TokenMasks& tiles, int blank) {
-        const std::uint8_t* entry = _entries.data() + table.offset + indexOf(table, tiles, blank);
+    auto add = [&](const Table& table, const TokenMasks& tiles, int blank,
+                   std::size_t mergedPlacement) {
+        const std::uint8_t* entry =
+            _entries.data() + table.offset + indexOf(table, tiles, blank, mergedPlacement);
         __builtin_prefetch(entry);
         entries._at[entries._count++] = entry;
     };
+    // The merged pieces stand the same for every table.
+    const std::size_t mergedPlacement = mergedPlacementOf(masks);
     for (const Table& table : _tables) {
-        add(table, masks, cells.blank);
+        add(table, masks, cells.blank, mergedPlacement);
     }
     if (!_mirror.empty()) {
         // The position turned over its diagonal is as far from solved.
@@ -494,7 +500,7 @@ GroupDistances::Entries GroupDistances::entriesOf(const Cells& cells) const {
                 1U << _mirror[static_cast<std::size_t>(c)];
         }
         for (const Table& table : _tables) {
-            add(table, turned, _mirror[cells.blank]);
+            add(table, turned, _mirror[cells.blank], mergedPlacementOf(turned));
         }
     }
     return entries;
@@ -608,7 +614,7 @@ bool GroupDistances::fill(const Table& table, const Board& board, std::stop_toke
         for (int c = 0; c < _cellCt; ++c) {
             masks[goal.token[static_cast<std::size_t>(c)]] |= 1U << c;
         }
-        const std::size_t index = indexOf(table, masks, goal.blank);
+        const std::size_t index = indexOf(table, masks, goal.blank, mergedPlacementOf(masks));
         distance[index] = 0;
         mark(current, index / blankCt);
     }

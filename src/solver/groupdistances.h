@@ -155,7 +155,8 @@ private:
     std::size_t mergedPlacementOf(const TokenMasks& masks) const;
     std::size_t placementOf(const Table& table, const std::uint32_t* groupCells,
                             std::size_t mergedPlacement, std::uint32_t& blankCells) const;
-    std::size_t indexOf(const Table& table, const TokenMasks& masks, int blank) const;
+    std::size_t indexOf(const Table& table, const TokenMasks& masks, int blank,
+                        std::size_t mergedPlacement) const;
     Layout layoutOf(const Table& table, std::size_t placement) const;
     bool fill(const Table& table, const Board& board, std::stop_token stop);
     template <typename Reach>
