@@ -32,7 +32,8 @@ public:
     // The distance tables of a board of up to 16 cells, filled on the first question: 6 MB
     // take under a second on 4×4 and give answers within about 1.15 × the shortest. Smaller
     // tables are quicker to fill and give longer answers. On 5×5 boards the same size serves
-    // the last 16 cells the stages leave.
+    // the last 16 cells the stages leave, and each of the whole-board search's group tables
+    // takes up to a sixth of it.
     static constexpr std::size_t defaultTableBytes = std::size_t{6} << 20;
 
     // Any position of the board: only the board's shape and solution are taken from it.
