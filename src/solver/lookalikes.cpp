@@ -27,8 +27,7 @@ int labelAt(const Board& board, const Cells& cells, int cell) {
 
 } // namespace
 
-LookAlikes::LookAlikes(const std::shared_ptr<const Board>& board)
-    : _board(board), _apart(board->tilesApart()) {
+LookAlikes::LookAlikes(const std::shared_ptr<const Board>& board) : _apart(board->tilesApart()) {
     const Cells& goal = board->goals().front();
     const Cells& apartGoal = _apart->goals().front();
     _copies.resize(board->tokens.size());
@@ -91,7 +90,7 @@ std::optional<Cells> LookAlikes::assign(const Cells& start,
             continue;
         }
         Kind kind;
-        for (int c = 0; c < _board->cellCt; ++c) {
+        for (int c = 0; c < _apart->cellCt; ++c) {
             if (start.token[static_cast<std::size_t>(c)] == t) {
                 kind.cells.push_back(c);
             }

@@ -34,7 +34,6 @@ public:
                                 const std::function<int(const Cells&)>& rate) const;
 
 private:
-    std::shared_ptr<const Board> _board;
     std::shared_ptr<const Board> _apart;
     // For each token of the board, the tokens of its look-alikes on the apart board, and for
     // every piece's cell the cell it has in the solved position.

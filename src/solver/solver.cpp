@@ -216,6 +216,10 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
     // the order of the pieces allows: the tables then see which of the two goes where (on
     // Level 12's second grid it gets through from 40 scrambles in 50 within its budget, 27
     // without).
+    // The board the group search runs on: the game's, or the same with its tiles apart.
+    auto guided = [&]() -> const Board& {
+        return _groupLookAlikes ? *_groupLookAlikes->apart() : board;
+    };
     auto tryGroups = [&](const Cells& origin, std::size_t nodes, int care = 0) -> bool {
         if (_groupGuides.empty()) {
             auto lookAlikes = std::make_shared<const LookAlikes>(_board);
@@ -224,10 +228,9 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
                 lookAlikes->assignmentCt() <= maxGroupAssignments) {
                 _groupLookAlikes = std::move(lookAlikes);
             }
-            const Board& guided = _groupLookAlikes ? *_groupLookAlikes->apart() : board;
             for (int order = 0; order < 3; ++order) {
                 std::optional<GroupDistances> guide =
-                    GroupDistances::disjoint(guided, groupGuideEntries(_tableBytes), order, stop);
+                    GroupDistances::disjoint(guided(), groupGuideEntries(_tableBytes), order, stop);
                 if (!guide) {
                     _groupGuides.clear();
                     return false;
@@ -237,22 +240,15 @@ std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from
         }
         Cells searched = origin;
         if (_groupLookAlikes) {
-            const std::optional<Cells> apart =
-                _groupLookAlikes->assign(origin, [this](const Cells& cells) {
-                    int sum = 0;
-                    for (const GroupDistances& guide : _groupGuides) {
-                        sum += guide.entriesOf(cells).sum();
-                    }
-                    return sum;
-                });
+            const std::optional<Cells> apart = _groupLookAlikes->assign(
+                origin, [this](const Cells& cells) { return groupGuideSum(_groupGuides, cells); });
             if (!apart) {
                 return false;
             }
             searched = *apart;
         }
         bool stopped = false;
-        steps = searchWithGroups(_groupLookAlikes ? *_groupLookAlikes->apart() : board,
-                                 _groupGuides, searched, nodes, care, stop, stopped);
+        steps = searchWithGroups(guided(), _groupGuides, searched, nodes, care, stop, stopped);
         return steps.has_value();
     };
     // A few random clicks first give the searches other pieces to start from; the shortening

@@ -313,20 +313,21 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
         [&](const Cells& cells) { return weight * guide.estimate(cells, targets); }, stop, stopped);
 }
 
+int groupGuideSum(const std::vector<GroupDistances>& guides, const Cells& cells) {
+    int sum = 0;
+    for (const GroupDistances& guide : guides) {
+        sum += guide.entriesOf(cells).sum();
+    }
+    return sum;
+}
+
 std::optional<std::vector<Step>> searchWithGroups(const Board& board,
                                                   const std::vector<GroupDistances>& guides,
                                                   const Cells& start, std::size_t maxNodes,
                                                   int care, std::stop_token stop, bool& stopped) {
     return bestFirst(
         board, start, board.cellMask(), maxNodes, static_cast<int>(guides.size()) + care,
-        [&](const Cells& cells) {
-            int sum = 0;
-            for (const GroupDistances& guide : guides) {
-                sum += guide.entriesOf(cells).sum();
-            }
-            return sum;
-        },
-        stop, stopped);
+        [&](const Cells& cells) { return groupGuideSum(guides, cells); }, stop, stopped);
 }
 
 } // namespace vardello

@@ -64,6 +64,8 @@ std::optional<std::vector<Step>> searchWholeBoard(const Board& board, const Tile
 // corridors and pockets the merged pieces make for those tiles together, where the tables
 // above see one tile at a time. On the 5×5 boards with two long pieces its answers are less
 // than half as long.
+// The guide of that search for one position: the sum of every set's entries.
+int groupGuideSum(const std::vector<GroupDistances>& guides, const Cells& cells);
 std::optional<std::vector<Step>> searchWithGroups(const Board& board,
                                                   const std::vector<GroupDistances>& guides,
                                                   const Cells& start, std::size_t maxNodes,
