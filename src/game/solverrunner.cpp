@@ -100,19 +100,21 @@ void SolverRunner::warmUp(const SolverPosition& from, Answer answer) {
     }
     _warmer = std::jthread([this, warmUp, from, solver = solverFor(from)](std::stop_token stop) {
         std::optional<std::vector<SolverClick>> clicks = solveOrSay(*solver, from, stop);
-        bool handed = false;
+        if (!stop.stop_requested()) {
+            {
+                const std::lock_guard<std::mutex> hold(_handOver);
+                _handedWarmUp = {warmUp, std::move(clicks)};
+            }
+            // Posted while the solver is still held: a question waiting below cannot start, let
+            // alone post its answer, before this one is in the queue. The warm-up's end always
+            // comes first.
+            emit answered(warmUp, QPrivateSignal());
+        }
         {
             const std::lock_guard<std::mutex> hold(_handOver);
             _warmUpSolving = false; // also when stopped: the solver is free either way
-            if (!stop.stop_requested()) {
-                _handedWarmUp = {warmUp, std::move(clicks)};
-                handed = true;
-            }
         }
         _warmUpDone.notify_all();
-        if (handed) {
-            emit answered(warmUp, QPrivateSignal());
-        }
     });
 }
 
