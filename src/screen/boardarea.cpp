@@ -45,7 +45,8 @@ bool BoardArea::isBusy() const {
 void BoardArea::placeBusySpinner() {
     const QRect board = boardRect();
     const int side = std::max(16, std::min(board.width(), board.height()) / 5);
-    _busy->setGeometry(QRect(QPoint(0, 0), QSize(side, side)).translated(board.center() - QPoint(side / 2, side / 2)));
+    const QPoint topLeft = board.center() - QPoint(side / 2, side / 2);
+    _busy->setGeometry(QRect(topLeft, QSize(side, side)));
 }
 
 void BoardArea::setBoard(AnimatedPuzzle* board) {
