@@ -8,7 +8,7 @@ WERROR     := $(if $(CI),ON,OFF)
 CMAKE_FLAGS := -G Ninja -DVARDELLO_WERROR=$(WERROR)
 
 
-.PHONY: all deps build run test test-asan test-tsan bench art format clean
+.PHONY: all deps build run test test-asan test-tsan bench bench-build art format format-check clean
 
 all: build
 
@@ -52,10 +52,14 @@ test-tsan: deps
 	    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/support/tsan.supp \
 	    ctest --test-dir $(TSAN_BUILD) -j $(JOBS) --output-on-failure -R '$(TSAN_TESTS)'
 
-bench: deps
+# The benchmarks in a Release build of their own. `make bench-build` only builds them (CI, so
+# they keep compiling); `make bench` also runs them and prints their figures.
+bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
 	    -DVARDELLO_BUILD_TESTS=OFF -DVARDELLO_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
+
+bench: bench-build
 	@for b in $(BENCH_BUILD)/bench/*/bench_*; do \
 	    [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
 	@if [ -x bench/startup.sh ]; then bench/startup.sh $(BENCH_BUILD)/src/vardello; fi
@@ -64,8 +68,12 @@ bench: deps
 art: build
 	cmake --build $(BUILD) --target art
 
-format:
+format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the lines, where a file differs from what `make format` would make of it.
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD)
