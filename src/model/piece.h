@@ -31,7 +31,6 @@ public:
     // The row of a piece one row high; throws std::logic_error for a taller piece.
     int Y() const;
 
-    int TileKeyCount() const { return static_cast<int>(_tileKeys.size()); }
     vardello::TileKey TileKey(int index) const {
         return _tileKeys.at(static_cast<std::size_t>(index));
     }
