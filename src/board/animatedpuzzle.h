@@ -1,5 +1,9 @@
-// The board that the screen places: one RenderPuzzle filling it. The screen's board area handles
-// the arrow keys and passes them on through ShiftDirection.
+// The holder the screen's board area places for one game's board. It draws and animates nothing
+// itself: the RenderPuzzle inside, which fills it, paints the grid and runs the move and solved
+// animations. The screen replaces the holder whenever the working grid is replaced (a new game,
+// Rescramble, Restore), so the board inside starts fresh with the new grid; while the holder
+// stays, the board keeps its animations across rebuilds and rearrangements. The board area
+// handles the arrow keys and passes them on through ShiftDirection; the size hints are the board's.
 #pragma once
 
 #include "images/imagemap.h"

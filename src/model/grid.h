@@ -51,8 +51,9 @@ public:
     // The distinct keys of the solved position, ascending, the blank's key included.
     std::vector<TileKey> uniqueTilePatternKeys() const;
 
-    // Fired once per piece moved, solved change first; delivered later, when the grid's queue is
-    // drained.
+    // Both fire once for every piece moved (a line move fires once per piece), the solved change
+    // first, whether or not the move changed isSolved(): a listener reads the flag itself. They
+    // are delivered later, when the grid's queue is drained.
     Notifier& solvedChangeStream() { return _solvedChange; }
     Notifier& gridChangeStream() { return _gridChange; }
     NotificationQueue& notifications() { return _notifications; }

@@ -117,7 +117,7 @@ private:
     QAction* _solveAction = nullptr;
     BoardFocus* _focus = nullptr;
 
-    std::shared_ptr<Grid> _overlayGrid; // the grid whose solved changes the overlay follows
+    std::shared_ptr<Grid> _overlayGrid; // the grid whose moves set the overlay's opacity
     Notifier::Subscription _solvedSubscription;
     quint64 _boardKey = 0; // the controller's puzzle key the shown board was made for
 };
