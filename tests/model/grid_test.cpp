@@ -25,6 +25,36 @@ TEST(Grid, EqualKeysAreInterchangeable) {
 }
 
 TEST(Grid, BlankMaySwapWithTileOfItsKey) {
+    // The solved test compares the blank by its key like any tile: where the blank's key is a
+    // tile's, blank and tile may stand in each other's home cells. Rows of 3 x 2 and 2 x 2 boards
+    // whose last tile shares the blank's key, moved by arrow steps from the solved position.
+    struct Case {
+        const char* name;
+        int colCt;
+        int rowCt;
+        const char* layout;
+        std::vector<Direction> moves;
+        bool solved;
+    };
+    using D = Direction;
+    const Case cases[] = {
+        {"tile 5 and blank 5 swapped in a row", 3, 2, "1 2 3 4 5 (x 5)", {D::Right}, true},
+        {"tile 3 and blank 3 swapped in a column", 2, 2, "1 3 2 (x 3)", {D::Down}, true},
+        {"one move on: tile 4 off its home", 3, 2, "1 2 3 4 5 (x 5)", {D::Right, D::Right}, false},
+        {"a blank of another key", 3, 2, "1 2 3 4 5 (x 6)", {D::Right}, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto grid = Grid::Parse(row.colCt, row.rowCt, row.layout);
+        ASSERT_NE(grid, nullptr);
+        for (Direction d : row.moves) {
+            ASSERT_NE(grid->ShiftDirection(d), nullptr) << directionName(d);
+        }
+        EXPECT_EQ(grid->isSolved(), row.solved);
+        EXPECT_EQ(grid->ComputeTileKeyMatrix() == grid->solutionTileKeyMatrix(), row.solved);
+        testing::expectInvariants(*grid);
+    }
+
     // Plus-sign: blank key 1 equals the top-left tile's key. Blank at (0, 0), tile 1 at (3, 3).
     auto grid = Grid::Parse(4, 4, "1 2 3 4 5 6 7 8 9 10 11 12 4 13 14 (x 1)");
     ASSERT_NE(grid, nullptr);
