@@ -70,9 +70,8 @@ TEST(AssetBundle, ResourcesHoldTheArtworkByteForByte) {
 
     const QString name = QStringLiteral("assets/images/ui/title_v1.png");
     QFile source(QStringLiteral(VARDELLO_SOURCE_DIR "/") + name);
-    if (!source.open(QIODevice::ReadOnly)) {
-        GTEST_SKIP() << "no title picture in the source tree yet";
-    }
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly))
+        << "the title picture is missing from the source tree: " << name.toStdString();
     const AssetRead read = defaultAssetBundle()->read(name);
     ASSERT_TRUE(read.ok) << read.error.toStdString() << " (rebuild after the artwork changes)";
     EXPECT_EQ(read.bytes, source.readAll());
