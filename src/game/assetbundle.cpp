@@ -7,6 +7,12 @@
 #include <QImageReader>
 #include <QResource>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <utility>
 
 namespace vardello {
@@ -38,13 +44,37 @@ AssetRead FolderAssetBundle::read(const QString& assetName) const {
     if (escapes) {
         return {false, {}, QStringLiteral("Asset name leaves the asset folder")};
     }
-    QFile file(_root + QLatin1Char('/') + assetName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without blocking and checked before a byte is read: QFile has no way to open a file
+    // without blocking, and opening a named pipe for reading waits for a writer that may never
+    // come. (A regular file reads the same with or without the flag.)
+    const QByteArray path = QFile::encodeName(_root + QLatin1Char('/') + assetName);
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return {false, {}, qt_error_string(errno)};
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return {false, {}, file.errorString()};
     }
-    QByteArray bytes = file.readAll();
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return {false, {}, qt_error_string(errno)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {false, {}, QStringLiteral("Not a regular file")};
+    }
+    const QString tooLarge = QStringLiteral("File larger than %1 MiB").arg(largestAssetBytes >> 20);
+    if (status.st_size > largestAssetBytes) {
+        return {false, {}, tooLarge};
+    }
+    // One byte more than allowed, so a file that grew since it was checked is still caught.
+    QByteArray bytes = file.read(largestAssetBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         return {false, {}, file.errorString()};
+    }
+    if (bytes.size() > largestAssetBytes) {
+        return {false, {}, tooLarge};
     }
     return {true, std::move(bytes), {}};
 }
@@ -53,6 +83,16 @@ std::shared_ptr<const AssetBundle> defaultAssetBundle() {
     static const std::shared_ptr<const AssetBundle> bundle =
         std::make_shared<const ResourceAssetBundle>();
     return bundle;
+}
+
+QString pictureSizeError(QSize size) {
+    if (size.width() > largestPictureSide || size.height() > largestPictureSide) {
+        return QStringLiteral("Picture of %1 × %2 pixels, larger than the game shows (%3 at most)")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(largestPictureSide);
+    }
+    return {};
 }
 
 QImage readPngAsset(const AssetBundle& bundle, const QString& assetName) {
@@ -64,6 +104,9 @@ QImage readPngAsset(const AssetBundle& bundle, const QString& assetName) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead() || !pictureSizeError(reader.size()).isEmpty()) {
+        return {};
+    }
     QImage picture = reader.read();
     if (picture.format() == QImage::Format_ARGB32) {
         // The form a picture with transparency is drawn from; converting here spares the caller.

@@ -1,5 +1,5 @@
-// Tile picture loading: bytes are read and decoded on a pool thread, the map and the timing log
-// are kept on the thread of the caller's context.
+// Tile picture loading: the pictures of one game are read and decoded together in one pool task
+// and handed back once; the map and the timing log are made on the thread of the caller's context.
 #include "imageloader.h"
 
 #include "images/poolhandover.h"
@@ -31,31 +31,29 @@ constexpr std::string_view readLabel = "reading asset bytes";
 constexpr std::string_view decoderLabel = "creating image decoder";
 constexpr std::string_view frameLabel = "decoding first frame";
 
-// The part of one picture's load that runs on a pool thread, with the time each step began.
+// One picture's load, done on a pool thread, with the time each step began.
 struct Picture {
+    TileKey key = 0;
     QImage image;
-    QString error; // empty on success
+    Clock::time_point resolveStart;
     Clock::time_point readStart;
     Clock::time_point decoderStart;
     Clock::time_point frameStart;
     Clock::time_point finished;
 };
 
-Picture readAndDecode(const AssetBundle& bundle, const QString& assetName) {
-    Picture picture;
+// Reads and decodes one picture into `picture`; the reason when it cannot be had.
+QString readAndDecode(const AssetBundle& bundle, const QString& assetName, Picture& picture) {
     picture.readStart = Clock::now();
     AssetRead asset = bundle.read(assetName);
     picture.decoderStart = Clock::now();
     if (!asset.ok) {
-        picture.error = asset.error;
-        return picture;
+        return asset.error;
     }
     QBuffer buffer;
     buffer.setData(asset.bytes);
     buffer.open(QIODevice::ReadOnly);
     // No scaled size: the picture is decoded at its stored size, the views scale when they draw.
-    // The reader's allocation limit stays in force, so a picture claiming a huge size fails here
-    // instead of exhausting memory.
     QImageReader reader(&buffer, "png");
     // Tile pictures are PNG files: no other decoder ever parses what a damaged or replaced tile
     // file holds, and a picture in another format fails like any broken one.
@@ -64,17 +62,19 @@ Picture readAndDecode(const AssetBundle& bundle, const QString& assetName) {
     picture.frameStart = Clock::now();
     if (!readable) {
         // The PNG decoder turns away bytes without the PNG signature but leaves no reason.
-        picture.error = reader.error() == QImageReader::UnknownError
-                            ? QStringLiteral("Not a PNG picture")
-                            : reader.errorString();
-        return picture;
+        return reader.error() == QImageReader::UnknownError ? QStringLiteral("Not a PNG picture")
+                                                            : reader.errorString();
+    }
+    // Decided from the header, before a pixel is decoded.
+    if (QString tooLarge = pictureSizeError(reader.size()); !tooLarge.isEmpty()) {
+        return tooLarge;
     }
     picture.image = reader.read();
     picture.finished = Clock::now();
     if (picture.image.isNull()) {
-        picture.error = reader.errorString();
+        return reader.errorString();
     }
-    return picture;
+    return {};
 }
 
 struct Load;
@@ -93,24 +93,14 @@ struct Gate {
     std::vector<Step> arrived;
 };
 
-// Everything one load keeps. Owned by its receiver and touched only on the context's thread;
-// pool threads get copies of what they need and reach the load only through the gate.
+// What one load keeps on the context's thread. Owned by its receiver; the pool thread gets copies
+// of what it needs and reaches the load only through the gate.
 struct Load {
-    std::shared_ptr<const AssetBundle> bundle;
-    QString folder;
-    std::vector<TileKey> keys;
     std::function<void(SharedImageMap)> onLoaded;
     std::function<void(const ImageLoadError&)> onFailed;
     std::shared_ptr<Gate> gate = std::make_shared<Gate>();
 
-    std::size_t next = 0; // index into keys of the picture being loaded
-    QString assetName;
     Clock::time_point start;
-    Clock::time_point pictureStart;
-    microseconds loadingTotal{0};
-    microseconds readTotal{0};
-    ImageMap images;
-    std::string log;
 };
 
 // Receives the continuations of one load and owns it. A child of the caller's context, so it
@@ -147,8 +137,6 @@ private:
     std::shared_ptr<Load> _load;
 };
 
-void startNext(const std::shared_ptr<Load>& load);
-
 // Runs step(load) later on the context's thread, unless the context is gone by then. The step
 // (with the picture a pool thread read) waits in the gate and the receiver takes it out, both
 // under the gate's lock, and the event that wakes the receiver carries nothing: so the hand-over
@@ -182,18 +170,43 @@ void retireReceiver(const Load& load) {
     }
 }
 
-void fail(const std::shared_ptr<Load>& load, QString reason) {
-    retireReceiver(*load);
-    const auto onFailed = std::move(load->onFailed);
-    onFailed(ImageLoadError{load->assetName, std::move(reason)});
+// Whether the load's receiver still waits for it; a pool thread asks between pictures, so a
+// load whose screen went away stops early.
+bool stillWanted(Gate& gate) {
+    const std::lock_guard lock(gate.mutex);
+    return gate.receiver != nullptr;
 }
 
-void finish(const std::shared_ptr<Load>& load) {
+void fail(const std::shared_ptr<Load>& load, const ImageLoadError& error) {
+    retireReceiver(*load);
+    const auto onFailed = std::move(load->onFailed);
+    onFailed(error);
+}
+
+// Back on the context's thread with every picture: the timing log, written in one piece, then
+// the map.
+void finish(const std::shared_ptr<Load>& load, std::vector<Picture> pictures) {
+    std::string log;
+    microseconds loadingTotal{0};
+    microseconds readTotal{0};
+    ImageMap images;
+    for (Picture& picture : pictures) {
+        log += "uniqueKey=" + std::to_string(picture.key) + '\n';
+        appendStep(log, resolveLabel, picture.resolveStart);
+        appendStep(log, readLabel, picture.readStart);
+        appendStep(log, decoderLabel, picture.decoderStart);
+        appendStep(log, frameLabel, picture.frameStart);
+        const microseconds total = elapsed(picture.resolveStart, picture.finished);
+        log += "  finished loading image @ " + formatTimestamp(picture.finished) +
+               ", total time = " + formatDuration(total) + '\n';
+        readTotal += elapsed(picture.readStart, picture.decoderStart);
+        loadingTotal += total;
+        images.insert_or_assign(picture.key, std::move(picture.image));
+    }
     const auto end = Clock::now();
-    std::string& log = load->log;
     log += "=> All images loaded in " + formatDuration(elapsed(load->start, end)) + '\n';
-    log += "=> Total loading time of images = " + formatDuration(load->loadingTotal) + '\n';
-    log += "=> Total time reading asset bytes = " + formatDuration(load->readTotal) + '\n';
+    log += "=> Total loading time of images = " + formatDuration(loadingTotal) + '\n';
+    log += "=> Total time reading asset bytes = " + formatDuration(readTotal) + '\n';
     log += '\n';
     // The debug output ends every block with a line end of its own, so two empty lines follow the
     // summary and one load's log stands apart from whatever is printed next.
@@ -201,59 +214,36 @@ void finish(const std::shared_ptr<Load>& load) {
     debugLog(log);
 
     retireReceiver(*load);
-    auto images = std::make_shared<const ImageMap>(std::move(load->images));
+    auto map = std::make_shared<const ImageMap>(std::move(images));
     const auto onLoaded = std::move(load->onLoaded);
-    onLoaded(std::move(images));
+    onLoaded(std::move(map));
 }
 
-// Back on the context's thread with one picture read and decoded (or not).
-void landed(const std::shared_ptr<Load>& load, Picture picture) {
-    if (!picture.error.isEmpty()) {
-        fail(load, std::move(picture.error));
-        return;
+// On a pool thread: every picture of the load, strictly one after another, and what to hand
+// over (nothing when the receiver went away meanwhile). One trip to the pool and one back for the
+// whole game, instead of one per picture: each trip back waits its turn in the event loop behind
+// whatever the screen is doing.
+Step readAll(Gate& gate, const AssetBundle& bundle, const QString& folder,
+             const std::vector<TileKey>& keys) {
+    std::vector<Picture> pictures;
+    pictures.reserve(keys.size());
+    for (const TileKey key : keys) {
+        if (!stillWanted(gate)) {
+            return {};
+        }
+        Picture& picture = pictures.emplace_back();
+        picture.key = key;
+        picture.resolveStart = Clock::now();
+        const QString assetName = tileAssetName(folder, key);
+        QString reason = readAndDecode(bundle, assetName, picture);
+        if (!reason.isEmpty()) {
+            return [error = ImageLoadError{assetName, std::move(reason)}](
+                       const std::shared_ptr<Load>& alive) { fail(alive, error); };
+        }
     }
-    const TileKey key = load->keys[load->next];
-    std::string& log = load->log;
-    appendStep(log, readLabel, picture.readStart);
-    appendStep(log, decoderLabel, picture.decoderStart);
-    appendStep(log, frameLabel, picture.frameStart);
-    const microseconds total = elapsed(load->pictureStart, picture.finished);
-    log += "  finished loading image @ " + formatTimestamp(picture.finished) +
-           ", total time = " + formatDuration(total) + '\n';
-    load->readTotal += elapsed(picture.readStart, picture.decoderStart);
-    load->loadingTotal += total;
-    load->images.insert_or_assign(key, std::move(picture.image));
-    ++load->next;
-    startNext(load);
-}
-
-void startNext(const std::shared_ptr<Load>& load) {
-    if (load->next == load->keys.size()) {
-        finish(load);
-        return;
-    }
-    const TileKey key = load->keys[load->next];
-    load->pictureStart = Clock::now();
-    load->log += "uniqueKey=" + std::to_string(key) + '\n';
-    appendStep(load->log, resolveLabel, load->pictureStart);
-    load->assetName = tileAssetName(load->folder, key);
-
-    // One hop to a pool thread and one back per picture: the picture is read and decoded in one
-    // go there, the step times are taken where the steps happen.
-    std::function<void()> task = [gate = load->gate, bundle = load->bundle,
-                                  assetName = load->assetName]() mutable {
-        takeOverFromPool(QThreadPool::globalInstance());
-        Picture picture = readAndDecode(*bundle, assetName);
-        // Let go of the bundle and the name before the picture is handed over, so that nothing
-        // of the load (the bundle's last reference, say) is released here after it went on.
-        bundle.reset();
-        assetName = QString();
-        post(gate, [picture = std::move(picture)](const std::shared_ptr<Load>& alive) mutable {
-            landed(alive, std::move(picture));
-        });
+    return [pictures = std::move(pictures)](const std::shared_ptr<Load>& alive) mutable {
+        finish(alive, std::move(pictures));
     };
-    handOverToPool(QThreadPool::globalInstance());
-    QThreadPool::globalInstance()->start(std::move(task));
 }
 
 } // namespace
@@ -264,20 +254,24 @@ void loadImages(std::shared_ptr<const AssetBundle> bundle, const QString& folder
                 std::function<void(const ImageLoadError&)> onFailed) {
     auto load = std::make_shared<Load>();
     load->start = Clock::now();
-    load->bundle = std::move(bundle);
-    load->folder = folder;
-    load->keys = std::move(keys);
     load->onLoaded = std::move(onLoaded);
     load->onFailed = std::move(onFailed);
     new Receiver(context, load); // owned by context
-    if (load->keys.empty()) {
-        // Nothing to read: the map is still delivered from the event loop, never inside this call.
-        post(load->gate, [](const std::shared_ptr<Load>& alive) { startNext(alive); });
-        return;
-    }
-    // The first picture is read at once, while the caller goes on (at start-up, to paint the
-    // loading screen); like every other result it comes back through the event loop.
-    startNext(load);
+    // The pictures are read at once, while the caller goes on (at start-up, to paint the loading
+    // screen); the result comes back through the event loop, never inside this call.
+    std::function<void()> task = [gate = load->gate, bundle = std::move(bundle), folder,
+                                  keys = std::move(keys)]() mutable {
+        takeOverFromPool(QThreadPool::globalInstance());
+        Step step = readAll(*gate, *bundle, folder, keys);
+        // Let go of the bundle before the pictures are handed over, so that nothing of the load
+        // (the bundle's last reference, say) is released here after it went on.
+        bundle.reset();
+        if (step) {
+            post(gate, std::move(step));
+        }
+    };
+    handOverToPool(QThreadPool::globalInstance());
+    QThreadPool::globalInstance()->start(std::move(task));
 }
 
 } // namespace vardello

@@ -20,9 +20,10 @@ struct ImageLoadError {
     QString reason;
 };
 
-// Loads one picture per key, strictly one after another, asynchronously. Both callbacks run
-// later on the thread of `context` (never inside this call); if `context` is destroyed
-// first, nothing is delivered and nothing leaks.
+// Loads one picture per key, strictly one after another, asynchronously: all of them in one task
+// on a pool thread, handed back together. Both callbacks run later on the thread of `context`
+// (never inside this call); if `context` is destroyed first, nothing is delivered, nothing leaks
+// and the pool thread stops at the next picture.
 //
 // Call it on the thread of `context`, which needs a running event loop. On success the timing log
 // (six lines per picture and three summary lines) goes to the debug output in one piece, then

@@ -291,16 +291,19 @@ void MyHomePage::build() {
     if (!loaded) {
         _focus->boardHidden();
     }
+    // Only a running load holds the choices back: after a failed one the player picks another
+    // level or design, while Restore and Rescramble wait for a board to act on.
+    const bool failed = state.loadError().has_value();
+    const bool choosable = loaded || failed;
     for (DropDown* list : lists()) {
-        list->setEnabled(loaded);
+        list->setEnabled(choosable);
     }
     _howToPlayButton->setEnabled(true);
     _restoreButton->setEnabled(loaded);
     _rescrambleButton->setEnabled(loaded && &state.difficulty() != &Difficulty::Solved);
-    _nextLevelButton->setEnabled(loaded && state.hasNextLevel());
+    _nextLevelButton->setEnabled(choosable && state.hasNextLevel());
 
     // Goal section.
-    const bool failed = state.loadError().has_value();
     if (loaded) {
         if (!_thumbnail) {
             _thumbnail = new Thumbnail(state.immutableGrid(), state.images(), this);

@@ -1,5 +1,6 @@
 // Damaged tile pictures on disk: each one ends the load with the error the screen shows, with
-// no crash, no huge allocation and the game's state intact.
+// no crash, no hang, no huge allocation, the game's state intact and the player free to choose
+// again.
 #include "game/assetbundle.h"
 #include "game/controller.h"
 #include "model/catalogue.h"
@@ -28,9 +29,12 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 
 namespace vardello {
@@ -67,6 +71,24 @@ QByteArray bigEndian(quint32 value) {
 QByteArray chunk(const char* type, const QByteArray& data) {
     const QByteArray typed = QByteArray(type) + data;
     return bigEndian(static_cast<quint32>(data.size())) + typed + bigEndian(crc32(typed));
+}
+
+// A complete one-bit grey PNG of side × side pixels, all black: a few kilobytes of file for a
+// picture Qt decodes at once, far larger than any the game shows.
+QByteArray hugeButSmallFile(quint32 side) {
+    const QByteArray header =
+        bigEndian(side) + bigEndian(side) + QByteArray("\x01\x00\x00\x00\x00", 5);
+    const QByteArray rows(static_cast<qsizetype>((side + 7) / 8 + 1) * side, '\0');
+    const QByteArray zlib = qCompress(rows, 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+           chunk("IEND", {});
+}
+
+// The picture with a private chunk of filler before its end: a PNG decoder skips it, so only
+// the file's size is wrong.
+QByteArray padded(const QByteArray& png, qsizetype size) {
+    const qsizetype end = png.size() - 12; // the IEND chunk
+    return png.left(end) + chunk("prVt", QByteArray(size, 'x')) + png.mid(end);
 }
 
 // A well-formed PNG whose header claims side × side RGBA pixels (side² × 4 bytes decoded), with
@@ -179,8 +201,15 @@ TEST_P(BadPictures, EndTheLoadWithTheErrorShownAndTheGameIntact) {
     EXPECT_EQ(screen->boardArea()->board(), nullptr);
     EXPECT_FALSE(game.isLoadRunning());
     EXPECT_FALSE(game.imagesLoaded());
-    EXPECT_TRUE(screen->howToPlayButton()->isEnabled());
+    // Nothing traps the player: the lists and Next Level take another choice, Restore and
+    // Rescramble have no board to act on.
+    for (const QWidget* control : std::initializer_list<const QWidget*>{
+             screen->levelList(), screen->difficultyList(), designs, screen->nextLevelButton(),
+             screen->howToPlayButton()}) {
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    }
     EXPECT_FALSE(screen->restoreButton()->isEnabled());
+    EXPECT_FALSE(screen->rescrambleButton()->isEnabled());
 
     // The game is what the player chose, and sound: a new scramble of the ring with its restore
     // copy, the earlier pictures kept, nothing half-loaded in their place.
@@ -199,6 +228,18 @@ TEST_P(BadPictures, EndTheLoadWithTheErrorShownAndTheGameIntact) {
     std::fprintf(stderr, "bad pictures: %s: peak resident memory grew by %ld MiB\n",
                  GetParam().name, peakGrowthMiB);
     EXPECT_LT(peakGrowthMiB, 256);
+
+    // And the player's next choice loads as ever: back to the design whose pictures are sound.
+    const int goodIndex = designs->findText(QStringLiteral("2×3 intro"));
+    ASSERT_GE(goodIndex, 0);
+    designs->setCurrentIndex(goodIndex);
+    emit designs->activated(goodIndex);
+    ASSERT_TRUE(turnEventLoopUntil([&] { return game.imagesLoaded(); }, 30000))
+        << "the choice after a failed load never loaded";
+    turnEventLoop();
+    EXPECT_FALSE(game.loadError().has_value());
+    EXPECT_NE(screen->boardArea()->board(), nullptr);
+    EXPECT_TRUE(screen->restoreButton()->isEnabled());
 }
 
 const Damage damages[] = {
@@ -216,6 +257,29 @@ const Damage damages[] = {
      }},
     {"header claims 100000 x 100000",
      [](const QString& path, const QByteArray&) { write(path, decompressionBomb(100000)); }},
+    // Under Qt's allocation limit, so only the game's own limit refuses it.
+    {"5600 x 5600 in a few kilobytes",
+     [](const QString& path, const QByteArray&) { write(path, hugeButSmallFile(5600)); }},
+    {"larger than the bundle reads",
+     [](const QString& path, const QByteArray& good) {
+         write(path, padded(good, FolderAssetBundle::largestAssetBytes));
+     }},
+    // Reading a pipe would wait for a writer for ever, and quitting with it.
+    {"a named pipe",
+     [](const QString& path, const QByteArray&) {
+         QFile::remove(path);
+         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+     }},
+    {"a link to /dev/zero",
+     [](const QString& path, const QByteArray&) {
+         QFile::remove(path);
+         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+     }},
+    {"a folder",
+     [](const QString& path, const QByteArray&) {
+         QFile::remove(path);
+         ASSERT_TRUE(QDir().mkpath(path));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damaged, BadPictures, ::testing::ValuesIn(damages),
@@ -226,6 +290,62 @@ INSTANTIATE_TEST_SUITE_P(Damaged, BadPictures, ::testing::ValuesIn(damages),
                              }
                              return name;
                          });
+
+// What the folder bundle reads: regular files of a few MiB at most, also through a link; every
+// other kind of file is refused at once, before a byte is read.
+TEST(FolderBundle, ReadsRegularFilesOfAFewMiBOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray good = testing::pngBytes(1);
+    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    write(picture, good);
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"a regular file", [&](const QString& path) { write(path, good); }, true},
+        {"a link to a regular file",
+         [&](const QString& path) { ASSERT_TRUE(QFile::link(picture, path)); }, true},
+        {"exactly the largest size",
+         [](const QString& path) {
+             write(path, QByteArray(FolderAssetBundle::largestAssetBytes, 'x'));
+         },
+         true},
+        {"one byte more",
+         [](const QString& path) {
+             write(path, QByteArray(FolderAssetBundle::largestAssetBytes + 1, 'x'));
+         },
+         false},
+        {"a named pipe",
+         [](const QString& path) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
+         false},
+        {"a link to /dev/zero",
+         [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); },
+         false},
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, false},
+        {"a link to a folder",
+         [&](const QString& path) { ASSERT_TRUE(QFile::link(dir.path(), path)); }, false},
+        {"a link to nothing",
+         [&](const QString& path) { ASSERT_TRUE(QFile::link(dir.filePath("none"), path)); }, false},
+    };
+    const FolderAssetBundle bundle(dir.path());
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("case%1.png").arg(++index);
+        c.make(dir.filePath(name));
+        const AssetRead read = bundle.read(name);
+        EXPECT_EQ(read.ok, c.readable) << read.error.toStdString();
+        EXPECT_EQ(read.error.isEmpty(), c.readable);
+        if (!c.readable) {
+            EXPECT_TRUE(read.bytes.isEmpty());
+        }
+    }
+}
 
 TEST(ImageAllocationLimit, IsInForceAndBelowABombsClaim) {
     // The limit is Qt's default (in MiB); the bomb above claims 100000² RGBA pixels, 40 GB.
