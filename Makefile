@@ -41,9 +41,9 @@ test-asan: deps
 
 # Where work crosses threads, under the thread sanitizer: the picture loader (its gate between
 # the pool threads and the screen), the picture scaler (ScaledPictures::prepare), the
-# controller's hints (the solver's worker and its warm-up) and the soak, which drives them all
-# from the whole screen.
-TSAN_TESTS := ^(ImageLoader|DevicePixelsTest|Controller|Soak)\.
+# controller's and its assistant's hints and Solve (the solver's worker and its warm-up) and the
+# soak, which drives them all from the whole screen.
+TSAN_TESTS := ^(ImageLoader|DevicePixelsTest|Controller|AssistantOnAGame|Soak)\.
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DVARDELLO_SANITIZE_THREAD=ON

@@ -2,7 +2,6 @@
 #include "game/controller.h"
 
 #include "game/imageloader.h"
-#include "game/solverrunner.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -24,22 +23,7 @@ std::mt19937_64 freshGenerator() {
 
 MyHomePageState::MyHomePageState(std::shared_ptr<const AssetBundle> bundle, QObject* parent)
     : QObject(parent), _random(freshGenerator()), _designFolders(makeDesignFolders()),
-      _wireframes(makeWireframes()), _bundle(std::move(bundle)), _solver(new SolverRunner(this)) {
-    // A search that answers quickly shows nothing; one that takes longer shows the board at
-    // work until it ends.
-    _busyDelay.setSingleShot(true);
-    _busyDelay.setInterval(busyAfter);
-    connect(&_busyDelay, &QTimer::timeout, this, [this] { setBusy(_solver->isSearching()); });
-    connect(_solver, &SolverRunner::searchingChanged, this, [this](bool searching) {
-        if (searching) {
-            _busyDelay.start();
-        } else {
-            _busyDelay.stop();
-            setBusy(false);
-        }
-    });
-    _solveSteps.setInterval(solveStepInterval);
-    connect(&_solveSteps, &QTimer::timeout, this, &MyHomePageState::solveStep);
+      _wireframes(makeWireframes()), _bundle(std::move(bundle)), _assistant(new Assistant(this)) {
     _selectedWireframeKey = _wireframes.front().first;
     _selectedDesignKey = _wireframes.front().second.front().first;
     _immutableGrid = currentGridFactory()();
@@ -94,22 +78,10 @@ void MyHomePageState::play(std::shared_ptr<Grid> grid) {
             },
             Qt::QueuedConnection);
     });
-    _moveSubscription = _game->listen([this](const Game::Move&) {
-        if (!_solverMoving) {
-            // The player moved: an answer for the position before is of no use any more. A
-            // warm-up goes on: the tables it fills serve the next question.
-            stopSolving();
-            _solver->cancel();
-        }
-        emit boardCommandsChanged();
-    });
-    stopSolving();
-    _solver->cancelAll();
+    _moveSubscription = _game->listen([this](const Game::Move&) { emit boardCommandsChanged(); });
+    _assistant->follow(_game);
     ++_puzzleKey;
     emit boardCommandsChanged();
-    // Rescramble and Restore, while the board is shown: the same board, so the solver keeps
-    // what its tables hold and the new position's answer is quick to come.
-    warmUpSolver();
 }
 
 bool MyHomePageState::canUndo() const {
@@ -135,19 +107,22 @@ void MyHomePageState::redoCommand() {
 }
 
 void MyHomePageState::newGame() {
-    // Another board: the solver's tables and the plan are of no use for it, and the solver
-    // waits for the new board's pictures before it warms up again.
-    _solver->forgetBoard();
-    _plan = SolverPlan();
-    _imagesLoaded = false;
+    // Another board: what the assistant knows of this one is of no use for it.
+    _assistant->forgetBoard();
+    setImagesLoaded(false);
     _immutableGrid = currentGridFactory()();
     _rescramble();
     imageReload();
 }
 
+void MyHomePageState::setImagesLoaded(bool loaded) {
+    _imagesLoaded = loaded;
+    _assistant->setShown(loaded);
+}
+
 void MyHomePageState::imageReload() {
     ++_gameGeneration;
-    _imagesLoaded = false;
+    setImagesLoaded(false);
     _loadError.reset();
     emit boardCommandsChanged();
     requestRebuild();
@@ -178,20 +153,14 @@ void MyHomePageState::runLoad() {
     };
     loadImages(
         _bundle, folder, _grid->uniqueTilePatternKeys(), this,
-        [this, isStale, game](SharedImageMap images) {
+        [this, isStale](SharedImageMap images) {
             if (isStale()) {
                 return;
             }
             _images = std::move(images);
-            _imagesLoaded = true;
-            emit boardCommandsChanged();
             requestRebuild();
-            // Queued behind the rebuild: the screen builds the board before the solver starts.
-            QTimer::singleShot(0, this, [this, game] {
-                if (game == _gameGeneration) {
-                    warmUpSolver();
-                }
-            });
+            setImagesLoaded(true);
+            emit boardCommandsChanged();
         },
         [this, isStale](const ImageLoadError& error) {
             if (isStale()) {
@@ -206,100 +175,6 @@ void MyHomePageState::runLoad() {
             _loadError = message;
             requestRebuild();
         });
-}
-
-bool MyHomePageState::canHint() const {
-    return _imagesLoaded && !_grid->isSolved();
-}
-
-void MyHomePageState::hintCommand() {
-    stopSolving();
-    if (!canHint()) {
-        return;
-    }
-    if (const std::optional<SolverClick> next = _plan.nextFrom(SolverPosition::of(*_grid))) {
-        emit hintReady(next->cell, next->direction);
-        return;
-    }
-    findSolution(Wanted::hint);
-}
-
-void MyHomePageState::solveCommand() {
-    stopSolving();
-    if (!canSolve()) {
-        return;
-    }
-    if (_plan.nextFrom(SolverPosition::of(*_grid))) {
-        _solving = true;
-        emit solvingChanged(true);
-        solveStep();
-        _solveSteps.start();
-        return;
-    }
-    findSolution(Wanted::solve);
-}
-
-void MyHomePageState::findSolution(Wanted wanted) {
-    _wanted = wanted;
-    const SolverPosition from = SolverPosition::of(*_grid);
-    const std::shared_ptr<Game> game = _game;
-    _solver->find(from, [this, from, game](std::vector<SolverClick> clicks) {
-        // Moves cancel the search, and a new working grid comes with a new game: an answer for
-        // another position never arrives here.
-        if (game != _game) {
-            return;
-        }
-        _plan = SolverPlan(from, std::move(clicks));
-        if (_wanted == Wanted::hint) {
-            hintCommand();
-        } else {
-            solveCommand();
-        }
-    });
-}
-
-void MyHomePageState::warmUpSolver() {
-    if (!canHint()) {
-        return; // pictures still loading (nothing of the solver runs before), or solved
-    }
-    const SolverPosition from = SolverPosition::of(*_grid);
-    const std::shared_ptr<Game> game = _game;
-    _solver->warmUp(from, [this, from, game](std::vector<SolverClick> clicks) {
-        // The player's moves let the warm-up run on: its answer serves only the position it
-        // solved, if the player is still there.
-        if (game == _game && SolverPosition::of(*_grid) == from) {
-            _plan = SolverPlan(from, std::move(clicks));
-        }
-    });
-}
-
-void MyHomePageState::solveStep() {
-    const std::optional<SolverClick> next = _plan.nextFrom(SolverPosition::of(*_grid));
-    if (!next || !_imagesLoaded) {
-        stopSolving();
-        return;
-    }
-    _solverMoving = true;
-    _game->pressCell(next->cell);
-    _solverMoving = false;
-    if (_grid->isSolved()) {
-        stopSolving();
-    }
-}
-
-void MyHomePageState::stopSolving() {
-    _solveSteps.stop();
-    if (_solving) {
-        _solving = false;
-        emit solvingChanged(false);
-    }
-}
-
-void MyHomePageState::setBusy(bool busy) {
-    if (busy != _busy) {
-        _busy = busy;
-        emit busyChanged(busy);
-    }
 }
 
 bool MyHomePageState::hasNextLevel() const {
@@ -356,12 +231,8 @@ void MyHomePageState::nextLevelCommand() {
 }
 
 void MyHomePageState::howToPlayCommand() {
-    showHowToPlayAndStrategies();
-    emit focusRequested();
-}
-
-void MyHomePageState::showHowToPlayAndStrategies() {
     emit howToPlayRequested();
+    emit focusRequested();
 }
 
 } // namespace vardello

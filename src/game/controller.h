@@ -1,21 +1,19 @@
 // The game controller: the selection, the three grids, the pictures and the loading and ready
-// states; performs new games, Rescramble, Restore and Next Level, and asks the solver for hints
-// and for Solve.
+// states; performs new games, Rescramble, Restore, Next Level, Undo and Redo. The help with the
+// game (hints, Solve, the solver's warm-up) is its Assistant's, which follows every game in play.
 #pragma once
 
 #include "game/assetbundle.h"
+#include "game/assistant.h"
 #include "images/imagemap.h"
 #include "model/catalogue.h"
 #include "model/difficulty.h"
 #include "model/game.h"
 #include "model/grid.h"
-#include "solver/solverplan.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <random>
@@ -23,17 +21,10 @@
 
 namespace vardello {
 
-class SolverRunner;
-
 class MyHomePageState : public QObject {
     Q_OBJECT
 
 public:
-    // A search longer than this shows that the board is working on it.
-    static constexpr std::chrono::milliseconds busyAfter{150};
-    // Solve plays about four moves a second.
-    static constexpr std::chrono::milliseconds solveStepInterval{250};
-
     // Sets up the first game ("Intro A (2×3)", "2×3 intro", "Trivial") and schedules its load.
     explicit MyHomePageState(std::shared_ptr<const AssetBundle> bundle = defaultAssetBundle(),
                              QObject* parent = nullptr);
@@ -78,27 +69,17 @@ public:
     bool canUndo() const;
     bool canRedo() const;
 
+    // Hints and Solve for the game in play: the board's menu asks it directly.
+    Assistant& assistant() const { return *_assistant; }
+
     // The command buttons and the board's menu: each ends by asking for the board's keyboard
     // focus.
     void undoCommand();
     void redoCommand();
-    // A hint: which piece to press next and which way it goes (hintReady), found off the UI
-    // thread. Nothing on a solved board or while pictures load.
-    void hintCommand();
-    // Plays a solution one move at a time, each animated and counted, about four a second,
-    // until the board is solved or stopSolving.
-    void solveCommand();
-    void stopSolving();
-    bool canHint() const;
-    bool canSolve() const { return canHint(); }
-    bool isSolving() const { return _solving; }
-    // A search has run longer than a player should wait without a sign.
-    bool isBusy() const { return _busy; }
     void rescrambleCommand();
     void restoreCommand();
     void nextLevelCommand();
     void howToPlayCommand();
-    void showHowToPlayAndStrategies();
 
     // The scramble generator, for tests that want repeatable boards.
     void seedRandom(std::uint64_t seed) { _random.seed(seed); }
@@ -115,26 +96,10 @@ signals:
     // ended loading: which of the board's commands (hint, undo, redo, Solve) apply may have
     // changed.
     void boardCommandsChanged();
-    // The board should show a hint: press the piece covering the cell; its line goes that way.
-    void hintReady(Point cell, Direction direction);
-    // A search for a hint or a solution has run for a while (the board shows it is working), or
-    // has ended.
-    void busyChanged(bool busy);
-    // Solve began playing, or stopped.
-    void solvingChanged(bool solving);
 
 private:
     void newGame();
-    enum class Wanted { hint, solve };
-    // Asks for a solution from the current position; the plan it gives serves hints and Solve
-    // for as long as the player stays on it.
-    void findSolution(Wanted wanted);
-    // Once a board is shown, quietly asks the solver for its position, so that the solver's
-    // tables are filled before the player's first hint or Solve; the answer becomes the plan if
-    // the player has not moved meanwhile. Shows nothing and counts nothing.
-    void warmUpSolver();
-    void solveStep();
-    void setBusy(bool busy);
+    void setImagesLoaded(bool loaded);
     // Makes the grid the working grid, in a new game with an empty history.
     void play(std::shared_ptr<Grid> grid);
     void imageReload();
@@ -152,13 +117,6 @@ private:
     std::shared_ptr<Grid> _restoreScramblingGrid;
     std::shared_ptr<Game> _game;
     Game::MoveSubscription _moveSubscription;
-    SolverPlan _plan;
-    Wanted _wanted = Wanted::hint;
-    QTimer _busyDelay;
-    bool _busy = false;
-    QTimer _solveSteps;
-    bool _solving = false;
-    bool _solverMoving = false;
     SharedImageMap _images = std::make_shared<const ImageMap>();
     bool _imagesLoaded = false;
     quint64 _puzzleKey = 0;
@@ -166,7 +124,7 @@ private:
     Wireframes _wireframes;
 
     std::shared_ptr<const AssetBundle> _bundle;
-    SolverRunner* _solver; // a child, owned through Qt's parent
+    Assistant* _assistant; // a child, owned through Qt's parent
     std::optional<QString> _loadError;
     bool _loadRunning = false;
     quint64 _gameGeneration = 0; // counts image reloads: a load of an older game is stale

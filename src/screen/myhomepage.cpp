@@ -20,10 +20,7 @@
 #include "screen/theme.h"
 #include "screen/titleband.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -161,7 +158,8 @@ void MyHomePage::createWidgets() {
     connect(help, &QShortcut::activated, _state.get(), &MyHomePageState::howToPlayCommand);
     auto* quit = new QShortcut(QKeySequence::Quit, this);
     connect(quit, &QShortcut::activated, this, [this] { window()->close(); });
-    createBoardCommands();
+    _commands = new BoardCommands(*_state, this);
+    _boardArea->setMenu(_commands->menu());
 
     QWidget* previous = _levelList;
     for (QWidget* next : std::initializer_list<QWidget*>{
@@ -184,87 +182,17 @@ std::array<QPushButton*, 4> MyHomePage::buttons() const {
     return {_howToPlayButton, _restoreButton, _rescrambleButton, _nextLevelButton};
 }
 
-void MyHomePage::createBoardCommands() {
-    // The keys work wherever the keyboard is on the screen, but not from the help dialog, which
-    // is not part of the screen.
-    _undoAction = new QAction(tr("Undo"), this);
-    _undoAction->setShortcuts(QKeySequence::Undo);
-    _redoAction = new QAction(tr("Redo"), this);
-    // Both of the desktop's redo keys, whichever of them the platform's list leaves out.
-    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-        if (!redoKeys.contains(key)) {
-            redoKeys << key;
-        }
-    }
-    _redoAction->setShortcuts(redoKeys);
-    _hintAction = new QAction(tr("Hint"), this);
-    _hintAction->setShortcut(QKeySequence(Qt::Key_H));
-    _solveAction = new QAction(tr("Solve"), this);
-    _solveAction->setShortcut(QKeySequence(Qt::Key_S));
-    for (QAction* action : {_hintAction, _undoAction, _redoAction, _solveAction}) {
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        action->setShortcutVisibleInContextMenu(true);
-        addAction(action);
-    }
-    connect(_undoAction, &QAction::triggered, _state.get(), &MyHomePageState::undoCommand);
-    connect(_redoAction, &QAction::triggered, _state.get(), &MyHomePageState::redoCommand);
-    connect(_hintAction, &QAction::triggered, _state.get(), &MyHomePageState::hintCommand);
-    connect(_solveAction, &QAction::triggered, _state.get(), &MyHomePageState::solveCommand);
-
-    _boardMenu = new QMenu(this);
-    _boardMenu->setObjectName(QStringLiteral("boardMenu"));
-    _boardMenu->addActions({_hintAction, _undoAction, _redoAction, _solveAction});
-    _boardArea->setMenu(_boardMenu);
-    updateBoardCommands();
-}
-
-void MyHomePage::updateBoardCommands() {
-    _undoAction->setEnabled(_state->canUndo());
-    _redoAction->setEnabled(_state->canRedo());
-    _hintAction->setEnabled(_state->canHint());
-    _solveAction->setEnabled(_state->canSolve());
-}
-
 void MyHomePage::showHint(Point cell, Direction direction) {
     if (AnimatedPuzzle* board = _boardArea->board()) {
         board->renderPuzzle()->showHint(cell, direction);
     }
 }
 
-void MyHomePage::watchForThePlayerWhileSolving(bool solving) {
-    // While Solve plays, the player's first press of a button or a key anywhere stops it where
-    // it is; the press then does what it always does.
-    if (solving) {
-        qApp->installEventFilter(this);
-    } else {
-        qApp->removeEventFilter(this);
-    }
-}
-
-bool MyHomePage::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-        _state->stopSolving();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void MyHomePage::connectController() {
     connect(_state.get(), &MyHomePageState::rebuildRequested, this, &MyHomePage::build);
-    connect(_state.get(), &MyHomePageState::boardCommandsChanged, this,
-            &MyHomePage::updateBoardCommands);
-    connect(_state.get(), &MyHomePageState::hintReady, this, &MyHomePage::showHint);
-    connect(_state.get(), &MyHomePageState::busyChanged, _boardArea, &BoardArea::setBusy);
-    connect(_state.get(), &MyHomePageState::solvingChanged, this,
-            &MyHomePage::watchForThePlayerWhileSolving);
+    const Assistant* assistant = &_state->assistant();
+    connect(assistant, &Assistant::hintReady, this, &MyHomePage::showHint);
+    connect(assistant, &Assistant::busyChanged, _boardArea, &BoardArea::setBusy);
     connect(_state.get(), &MyHomePageState::howToPlayRequested, this, &MyHomePage::openHelp);
     connect(_state.get(), &MyHomePageState::focusRequested, _focus, &BoardFocus::request);
 }
@@ -340,8 +268,6 @@ void MyHomePage::build() {
         });
     }
     _boardArea->overlay()->setTargetOpacity(loaded && state.grid()->isSolved() ? 1.0 : 0.0);
-
-    updateBoardCommands();
 
     layOut();
     if (loaded) {

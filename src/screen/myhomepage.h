@@ -4,6 +4,7 @@
 
 #include "board/thumbnail.h"
 #include "model/grid.h"
+#include "screen/boardcommands.h"
 #include "screen/dimensions.h"
 #include "screen/howtoplaydialog.h"
 
@@ -13,9 +14,7 @@
 #include <array>
 #include <memory>
 
-class QAction;
 class QLabel;
-class QMenu;
 class QPushButton;
 
 namespace vardello {
@@ -55,17 +54,16 @@ public:
     Thumbnail* thumbnail() const { return _thumbnail; }
     HowToPlayDialog* helpDialog() const { return _dialog; }
     // The board's commands, in its context menu and on their keys.
-    QMenu* boardMenu() const { return _boardMenu; }
-    QAction* undoAction() const { return _undoAction; }
-    QAction* redoAction() const { return _redoAction; }
-    QAction* hintAction() const { return _hintAction; }
-    QAction* solveAction() const { return _solveAction; }
+    QMenu* boardMenu() const { return _commands->menu(); }
+    QAction* undoAction() const { return _commands->undo(); }
+    QAction* redoAction() const { return _commands->redo(); }
+    QAction* hintAction() const { return _commands->hint(); }
+    QAction* solveAction() const { return _commands->solve(); }
 
     // Brings every widget up to the controller's state (the screen's build step).
     void build();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -74,10 +72,7 @@ private:
     void connectController();
     void layOut();
     void openHelp();
-    void createBoardCommands();
-    void updateBoardCommands();
     void showHint(Point cell, Direction direction);
-    void watchForThePlayerWhileSolving(bool solving);
 
     // Steps the lists' text down until the selection row fits the width, and measures it.
     void fitSelectionRow(const Dimensions& d, int width, SectionSizes& sizes);
@@ -110,11 +105,7 @@ private:
     Spinner* _boardSpinner = nullptr;
     QLabel* _boardMessage = nullptr;
     QPointer<HowToPlayDialog> _dialog;
-    QMenu* _boardMenu = nullptr;
-    QAction* _undoAction = nullptr;
-    QAction* _redoAction = nullptr;
-    QAction* _hintAction = nullptr;
-    QAction* _solveAction = nullptr;
+    BoardCommands* _commands = nullptr;
     BoardFocus* _focus = nullptr;
 
     std::shared_ptr<Grid> _overlayGrid; // the grid whose moves set the overlay's opacity

@@ -231,7 +231,7 @@ private:
         json["moveCt"] = game.grid()->moveCt();
         json["canUndo"] = game.canUndo();
         json["canRedo"] = game.canRedo();
-        json["solving"] = game.isSolving();
+        json["solving"] = game.assistant().isSolving();
         json["solved"] = game.grid()->isSolved();
         json["moveCountText"] = screen.moveCountLine()->text();
 

@@ -77,7 +77,7 @@ TEST_F(Controller, RestoreGivesTheScrambleBackEveryTime) {
     const quint64 key = state.puzzleKey();
     // Play until the board changes, then restore twice.
     for (Direction d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
-        state.grid()->ShiftDirection(d);
+        state.game()->shift(d);
     }
     ASSERT_GT(state.grid()->moveCt(), 0);
     state._restore();
@@ -96,7 +96,7 @@ TEST_F(Controller, RestoreAfterSolvingGivesTheScrambleBack) {
     const std::vector<Direction> solution = testing::solve(*state.grid());
     ASSERT_FALSE(solution.empty());
     for (Direction d : solution) {
-        ASSERT_NE(state.grid()->ShiftDirection(d), nullptr);
+        ASSERT_TRUE(state.game()->shift(d));
     }
     ASSERT_TRUE(state.grid()->isSolved());
     state.restoreCommand();
@@ -195,7 +195,7 @@ TEST(ControllerLoad, MissingPicturesLeaveTheGameLoadingWithAReason) {
 // Hints and Solve: the answers come from a worker thread, so the tests wait for the signal.
 struct Hints {
     explicit Hints(MyHomePageState& state) {
-        QObject::connect(&state, &MyHomePageState::hintReady, &state,
+        QObject::connect(&state.assistant(), &Assistant::hintReady, &state,
                          [this](Point cell, Direction direction) {
                              heard.push_back({cell, direction});
                          });
@@ -210,7 +210,7 @@ struct WarmUpWatch {
         QObject::connect(&runner, &SolverRunner::warmedUp, &state, [this] { ended = true; });
         QObject::connect(&runner, &SolverRunner::searchingChanged, &state,
                          [this](bool searching) { searched = searched || searching; });
-        QObject::connect(&state, &MyHomePageState::busyChanged, &state,
+        QObject::connect(&state.assistant(), &Assistant::busyChanged, &state,
                          [this](bool isBusy) { busy = busy || isBusy; });
     }
     void reset() { ended = searched = busy = false; }
@@ -281,7 +281,7 @@ TEST_F(Controller, AfterTheWarmUpTheFirstHintOfABoardComesAtOnceAndNothingShowed
         ASSERT_TRUE(turnEventLoopUntil([&] { return watch.ended; }, solverWaitMs));
         EXPECT_EQ(state.grid()->moveCt(), 0) << "a warm-up moves nothing";
         hints.heard.clear();
-        state.hintCommand();
+        state.assistant().hintCommand();
         ASSERT_EQ(hints.heard.size(), 1u) << "the hint comes within the command, no search needed";
         EXPECT_TRUE(hintIsLegal(*state.grid(), hints.heard.back()));
         EXPECT_EQ(state.grid()->moveCt(), 0);
@@ -323,7 +323,7 @@ TEST_F(Controller, AQuestionDuringTheWarmUpWaitsForItAndAMoveCancelsOnlyTheQuest
                 ASSERT_TRUE(moveSomething(*state.game()));
                 ++moves;
             } else {
-                state.hintCommand();
+                state.assistant().hintCommand();
                 EXPECT_TRUE(watch.runner.isSearching());
             }
         }
@@ -336,7 +336,7 @@ TEST_F(Controller, AQuestionDuringTheWarmUpWaitsForItAndAMoveCancelsOnlyTheQuest
         EXPECT_EQ(heardAtWarmUpEnd, row.takesTheWarmUpsAnswer ? 1u : 0u);
         if (!asked) {
             // The tables the warm-up filled serve the next question.
-            state.hintCommand();
+            state.assistant().hintCommand();
             ASSERT_TRUE(turnEventLoopUntil([&] { return !hints.heard.empty(); }, solverWaitMs));
         }
         EXPECT_TRUE(hintIsLegal(*state.grid(), hints.heard.back()));
@@ -354,7 +354,7 @@ TEST_F(Controller, FollowingHintsSolvesTheBoardAndAHintMovesNothing) {
         ASSERT_LT(presses, 200);
         const std::size_t before = hints.heard.size();
         const int moves = state.grid()->moveCt();
-        state.hintCommand();
+        state.assistant().hintCommand();
         ASSERT_TRUE(turnEventLoopUntil([&] { return hints.heard.size() > before; }, 30000));
         EXPECT_EQ(state.grid()->moveCt(), moves) << "a hint makes no move";
         const auto [cell, direction] = hints.heard.back();
@@ -364,9 +364,9 @@ TEST_F(Controller, FollowingHintsSolvesTheBoardAndAHintMovesNothing) {
         ASSERT_TRUE(state.game()->pressCell(cell));
         ++presses;
     }
-    EXPECT_FALSE(state.canHint()) << "a solved board has no hint";
+    EXPECT_FALSE(state.assistant().canHint()) << "a solved board has no hint";
     const std::size_t before = hints.heard.size();
-    state.hintCommand();
+    state.assistant().hintCommand();
     testing::turnEventLoop();
     EXPECT_EQ(hints.heard.size(), before);
 }
@@ -377,16 +377,16 @@ TEST_F(Controller, AHintForAPositionThatChangedIsDroppedAndANewGameCancelsTheSea
     waitForLoad();
     Hints hints(state);
     const WarmUpWatch watch(state);
-    state.hintCommand();
+    state.assistant().hintCommand();
     ASSERT_TRUE(state.game()->shift(Direction::Left) || state.game()->shift(Direction::Right));
     // The move cancels the question, not the warm-up for the position before it, whose answer
     // comes too.
-    ASSERT_TRUE(turnEventLoopUntil([&] { return !state.isBusy() && !watch.runner.isWarming(); },
-                                   solverWaitMs));
+    ASSERT_TRUE(turnEventLoopUntil(
+        [&] { return !state.assistant().isBusy() && !watch.runner.isWarming(); }, solverWaitMs));
     testing::turnEventLoop();
     EXPECT_TRUE(hints.heard.empty()) << "the answer would speak of the position before the move";
 
-    state.hintCommand();
+    state.assistant().hintCommand();
     state.selectLevel("Intro A (2×3)");
     waitForLoad();
     testing::turnEventLoop();
@@ -397,23 +397,23 @@ TEST_F(Controller, SolvePlaysCountedMovesToTheEndAndAPlayersMoveStopsIt) {
     state.selectLevel("Intro B (3×4)");
     state.selectDifficulty("Easy");
     waitForLoad();
-    state.solveCommand();
-    ASSERT_TRUE(turnEventLoopUntil([&] { return state.isSolving(); }, 30000));
+    state.assistant().solveCommand();
+    ASSERT_TRUE(turnEventLoopUntil([&] { return state.assistant().isSolving(); }, 30000));
     ASSERT_TRUE(turnEventLoopUntil([&] { return state.grid()->moveCt() >= 2; }));
     // The player's own move stops it where it is.
     const bool moved = state.game()->shift(Direction::Left) ||
                        state.game()->shift(Direction::Right) ||
                        state.game()->shift(Direction::Up) || state.game()->shift(Direction::Down);
     ASSERT_TRUE(moved);
-    EXPECT_FALSE(state.isSolving());
+    EXPECT_FALSE(state.assistant().isSolving());
     const int stoppedAt = state.grid()->moveCt();
     testing::turnEventLoop();
     EXPECT_EQ(state.grid()->moveCt(), stoppedAt);
 
-    state.solveCommand();
+    state.assistant().solveCommand();
     ASSERT_TRUE(turnEventLoopUntil([&] { return state.grid()->isSolved(); }, 60000));
     EXPECT_GT(state.grid()->moveCt(), stoppedAt) << "every move of Solve counts";
-    ASSERT_TRUE(turnEventLoopUntil([&] { return !state.isSolving(); }));
+    ASSERT_TRUE(turnEventLoopUntil([&] { return !state.assistant().isSolving(); }));
     EXPECT_EQ(static_cast<std::size_t>(state.grid()->moveCt()), state.game()->movesToUndo());
 }
 

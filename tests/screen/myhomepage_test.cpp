@@ -27,10 +27,12 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace vardello {
@@ -288,6 +290,60 @@ TEST_F(Screen, AHintShowsOnTheBoardUntilAMoveAndANewGameDropsIt) {
     screen->controller().selectLevel("Intro B (3×4)");
     waitForReady();
     EXPECT_FALSE(board()->isShowingHint());
+}
+
+TEST_F(Screen, WhileSolvePlaysThePlayersFirstInputStopsItAndThenDoesWhatItAlwaysDoes) {
+    screen->controller().selectLevel("Intro B (3×4)");
+    screen->controller().selectDifficulty("Hard");
+    waitForReady();
+    const Assistant& assistant = screen->controller().assistant();
+    auto* title = screen->findChild<TitleBand*>(QStringLiteral("titleBand"));
+    struct Row {
+        const char* name;
+        std::function<void()> input;
+        std::function<void(int movesBefore)> check; // what the input did, as it always does
+    };
+    const Row rows[] = {
+        {"a click on the title band", [&] { QTest::mouseClick(title, Qt::LeftButton); },
+         [&](int before) { EXPECT_EQ(grid().moveCt(), before); }},
+        {"the wheel over the board",
+         [&] {
+             QWheelEvent wheel(QPointF(5, 5), screen->boardArea()->mapToGlobal(QPointF(5, 5)),
+                               QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(screen->boardArea(), &wheel);
+         },
+         [&](int before) { EXPECT_EQ(grid().moveCt(), before); }},
+        {"the Undo key, a shortcut",
+         [&] { QTest::keySequence(screen->boardArea(), QKeySequence::Undo); },
+         [&](int before) { EXPECT_EQ(grid().moveCt(), before - 1) << "the last move goes"; }},
+        {"Space on the Restore button",
+         [&] {
+             screen->restoreButton()->setFocus();
+             QTest::keyClick(screen->restoreButton(), Qt::Key_Space);
+         },
+         [&](int) { EXPECT_EQ(grid().moveCt(), 0) << "the scramble is back"; }},
+        {"F1, a shortcut that moves nothing",
+         [&] { QTest::keyClick(screen->boardArea(), Qt::Key_F1); },
+         [&](int before) {
+             EXPECT_NE(screen->helpDialog(), nullptr) << "the help opens";
+             EXPECT_EQ(grid().moveCt(), before);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int start = grid().moveCt();
+        screen->solveAction()->trigger();
+        ASSERT_TRUE(turnEventLoopUntil(
+            [&] { return assistant.isSolving() && grid().moveCt() >= start + 2; }, 30000))
+            << "Solve's own moves go on";
+        const int before = grid().moveCt();
+        row.input();
+        EXPECT_FALSE(assistant.isSolving());
+        row.check(before);
+        turnEventLoop();
+        EXPECT_FALSE(assistant.isSolving());
+    }
 }
 
 TEST_F(Screen, RightClickMenuKeyAndShiftF10OpenTheBoardMenu) {

@@ -637,12 +637,12 @@ protected:
         }
         if (screen->undoAction()->isEnabled() != game.canUndo() ||
             screen->redoAction()->isEnabled() != game.canRedo() ||
-            screen->hintAction()->isEnabled() != game.canHint() ||
-            screen->solveAction()->isEnabled() != game.canSolve()) {
+            screen->hintAction()->isEnabled() != game.assistant().canHint() ||
+            screen->solveAction()->isEnabled() != game.assistant().canSolve()) {
             out << "a command of the board's menu is offered where it cannot apply, or not where "
                    "it can\n";
         }
-        if (game.isSolving() && (!loaded || grid.isSolved())) {
+        if (game.assistant().isSolving() && (!loaded || grid.isSolved())) {
             out << "Solve goes on " << (loaded ? "on a solved board" : "while pictures load")
                 << "\n";
         }
@@ -692,7 +692,7 @@ protected:
         tally.loads = game.loadsStarted();
         const bool popup = QApplication::activePopupWidget() != nullptr;
         ++tally.during[popup                             ? "a list open"
-                       : game.isSolving()                ? "Solve playing"
+                       : game.assistant().isSolving()    ? "Solve playing"
                        : screen->helpDialog() != nullptr ? "help"
                        : !game.imagesLoaded()            ? "loading"
                        : screen->boardArea()->hasFocus() ? "play, board focused"
