@@ -17,6 +17,8 @@ namespace {
 
 constexpr qreal S = patchSide;
 
+using Descriptions = std::vector<std::string>;
+
 QRectF cellRect(int col, int row) {
     return QRectF(col * S, row * S, S, S);
 }
@@ -56,18 +58,41 @@ void paintPractice(QPainter& painter, int cols, int rows, std::span<const QRgb> 
     }
 }
 
-void paintPractice2x3(QPainter& painter) {
-    static constexpr std::array<QRgb, 6> colours = {0xe63946, 0xf4842d, 0xf2b92e,
-                                                    0x2fa866, 0x3a7bef, 0x8e5cd9};
-    paintPractice(painter, 3, 2, colours);
+Descriptions describePractice(std::span<const char* const> colourNames) {
+    Descriptions descriptions;
+    for (std::size_t i = 0; i < colourNames.size(); ++i) {
+        descriptions.push_back("white numeral " + std::to_string(i + 1) + " on " + colourNames[i]);
+    }
+    return descriptions;
 }
 
-void paintPractice3x4(QPainter& painter) {
-    // A rainbow read row by row, so neighbours in the solved picture are neighbouring hues.
-    static constexpr std::array<QRgb, 12> colours = {0xe63946, 0xf77f00, 0xf2b92e, 0x8cbf3f,
+constexpr std::array<QRgb, 6> practice2x3Colours = {0xe63946, 0xf4842d, 0xf2b92e,
+                                                    0x2fa866, 0x3a7bef, 0x8e5cd9};
+constexpr std::array<const char*, 6> practice2x3ColourNames = {"red",   "orange", "yellow",
+                                                               "green", "blue",   "purple"};
+
+void paintPractice2x3(QPainter& painter) {
+    paintPractice(painter, 3, 2, practice2x3Colours);
+}
+
+Descriptions describePractice2x3(const Design& /*design*/) {
+    return describePractice(practice2x3ColourNames);
+}
+
+// A rainbow read row by row, so neighbours in the solved picture are neighbouring hues.
+constexpr std::array<QRgb, 12> practice3x4Colours = {0xe63946, 0xf77f00, 0xf2b92e, 0x8cbf3f,
                                                      0x2a9d4b, 0x16a39a, 0x35b6e8, 0x3a6ee8,
                                                      0x4634c0, 0x9d4edd, 0xd63aaf, 0xf2708f};
-    paintPractice(painter, 4, 3, colours);
+constexpr std::array<const char*, 12> practice3x4ColourNames = {
+    "red",      "orange", "yellow", "yellow-green", "green",   "teal",
+    "sky blue", "blue",   "indigo", "purple",       "magenta", "pink"};
+
+void paintPractice3x4(QPainter& painter) {
+    paintPractice(painter, 4, 3, practice3x4Colours);
+}
+
+Descriptions describePractice3x4(const Design& /*design*/) {
+    return describePractice(practice3x4ColourNames);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -102,6 +127,12 @@ void paintRing2x3(QPainter& painter) {
         fillDisc(painter, sun, 40, field);
         painter.restore();
     }
+}
+
+Descriptions describeRing2x3(const Design& /*design*/) {
+    return {"amber ring corner, top-left, on navy",  "amber band over a red half sun",
+            "amber ring corner, top-right, on navy", "red ring corner, bottom-left, on navy",
+            "red band under an amber half sun",      "red ring corner, bottom-right, on navy"};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,6 +178,18 @@ void paintRing3x4(QPainter& painter) {
     for (const auto& [side, colour] : sides) {
         fillPath(painter, border.intersected(side), colour);
     }
+}
+
+Descriptions describeRing3x4(const Design& /*design*/) {
+    return {"gold and green ring corner, top-left",
+            "gold band along the top",
+            "gold and rust ring corner, top-right",
+            "green band down the left side",
+            "plain pale yellow centre",
+            "rust band down the right side",
+            "green and purple ring corner, bottom-left",
+            "purple band along the bottom",
+            "purple and rust ring corner, bottom-right"};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -202,6 +245,23 @@ void paintStar4x4(QPainter& painter) {
     painter.restore();
 }
 
+Descriptions describeStar4x4(const Design& /*design*/) {
+    return {"teal quarter ring, top-left corner, on cream",
+            "light orange triangle, bottom-left, on cream",
+            "dark red triangle, bottom-right, on cream",
+            "teal quarter ring, top-right corner, on cream",
+            "dark red triangle, top-right, on cream",
+            "gold diamond on dark navy",
+            "dark navy diamond on gold",
+            "light orange triangle, top-left, on cream",
+            "light orange triangle, bottom-right, on cream",
+            "dark red triangle, bottom-left, on cream",
+            "teal quarter ring, bottom-left corner, on cream",
+            "dark red triangle, top-left, on cream",
+            "light orange triangle, top-right, on cream",
+            "teal quarter ring, bottom-right corner, on cream"};
+}
+
 // ---------------------------------------------------------------------------------------------
 // 4×4 bullseye: an archery target on the centre four cells, in a green frame whose bands carry
 // triangles pointing at the target and whose corners aim arrowheads at it.
@@ -235,15 +295,31 @@ void paintBullseye4x4(QPainter& painter) {
                     cream);
     }
 
-    // Corner arrowheads aim along the diagonals at the target.
+    // Corner arrowheads aim along the diagonals at the target. Their cream rims keep the
+    // direction they point in plain also to eyes that see the red as dark as the green.
     const std::array<std::pair<QPointF, QPointF>, 4> corners = {
         {{{0, 0}, {1, 1}}, {{w, 0}, {-1, 1}}, {{w, w}, {-1, -1}}, {{0, w}, {1, -1}}}};
     for (const auto& [origin, toward] : corners) {
         auto at = [&](qreal x, qreal y) {
             return QPointF(origin.x() + toward.x() * x, origin.y() + toward.y() * y);
         };
-        fillPolygon(painter, {at(36, 172), at(172, 36), at(224, 224)}, red);
+        fillWithRim(painter, polygonPath({at(48, 168), at(168, 48), at(212, 212)}), red, cream, 18);
     }
+}
+
+Descriptions describeBullseye4x4(const Design& /*design*/) {
+    return {"red arrowhead pointing down-right, on dark green",
+            "gold triangle pointing down, on dark green",
+            "red arrowhead pointing down-left, on dark green",
+            "cream triangle pointing right, on dark green",
+            "blue, red and gold target, top-left quarter",
+            "blue, red and gold target, top-right quarter",
+            "cream triangle pointing left, on dark green",
+            "blue, red and gold target, bottom-left quarter",
+            "blue, red and gold target, bottom-right quarter",
+            "red arrowhead pointing up-right, on dark green",
+            "gold triangle pointing up, on dark green",
+            "red arrowhead pointing up-left, on dark green"};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -322,6 +398,23 @@ void paintPlusSign4x4(QPainter& painter) {
     fillDisc(painter, QPointF(m, m), 44, gold);
 }
 
+Descriptions describePlusSign4x4(const Design& /*design*/) {
+    return {"red band from top-left to bottom-right",
+            "light blue bar right, red tip bottom-left",
+            "dark blue bar left, gold tip bottom-right",
+            "gold band from bottom-left to top-right",
+            "dark blue bar below, red tip top-right",
+            "navy centre with target, top-left quarter",
+            "navy centre with target, top-right quarter",
+            "light blue bar below, gold tip top-left",
+            "light blue bar above, gold tip bottom-right",
+            "navy centre with target, bottom-left quarter",
+            "navy centre with target, bottom-right quarter",
+            "dark blue bar above, red tip bottom-left",
+            "dark blue bar right, gold tip top-left",
+            "light blue bar left, red tip top-right"};
+}
+
 // ---------------------------------------------------------------------------------------------
 // 5×5 bullseye: a sea-coloured target on the inner 3 × 3, framed by flying geese that circle
 // it clockwise; the corner cells are half-square triangles pointing at the centre.
@@ -367,66 +460,183 @@ void paintBullseye5x5(QPainter& painter) {
     fillPolygon(painter, {{0, w}, {0, w - S}, {S, w}}, navy);
 }
 
+Descriptions describeBullseye5x5(const Design& /*design*/) {
+    return {
+        "dark navy triangle, top-left, on sand",    "terracotta triangle pointing right, on sand",
+        "dark navy triangle, top-right, on sand",   "terracotta triangle pointing up, on sand",
+        "navy and teal rings, top-left corner",     "navy and teal rings, top edge",
+        "navy and teal rings, top-right corner",    "terracotta triangle pointing down, on sand",
+        "navy and teal rings, left edge",           "orange bullseye inside a navy ring",
+        "navy and teal rings, right edge",          "navy and teal rings, bottom-left corner",
+        "navy and teal rings, bottom edge",         "navy and teal rings, bottom-right corner",
+        "dark navy triangle, bottom-left, on sand", "terracotta triangle pointing left, on sand",
+        "dark navy triangle, bottom-right, on sand"};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Grid quilts: blocks set in sashing with cornerstones where the sashing crosses. Every block
-// is drawn inside its own cell, so two cells with one key are equal by construction.
+// is drawn inside its own cell, so two cells with one key are equal by construction. Blocks of
+// one kind are turned or mirrored, and blocks that share a shape get colours that differ in
+// lightness, so no two keys are told apart by hue alone.
 
-enum class Block { Diamond, Disc, HalfSquare, FourPatch, Cross, Pinwheel, Bars, Frame };
+enum class Block {
+    Diamond,        // a cream diamond on the colour
+    Disc,           // a colour disc on cream
+    HalfSquare,     // colour below the diagonal from lower left to upper right, cream above
+    FourPatch,      // colour squares at the upper left and the lower right, cream between
+    Fan,            // a colour quarter disc in the upper left corner, on cream
+    Cross,          // an upright colour cross on the ground
+    Saltire,        // a diagonal colour cross on the ground
+    Pinwheel,       // four colour triangles turning round the centre
+    Bars,           // two colour bars across, at the top and the bottom
+    Frame,          // a colour frame around a square of the ground
+    SquareInSquare, // a colour diamond with its corners on the middles of the edges
+};
 
-void paintBlock(QPainter& painter, const QRectF& r, Block kind, const QColor& main,
-                const QColor& second) {
-    const qreal x = r.left(), y = r.top(), s = r.width(), h = s / 2;
-    const QPointF m = r.center();
+struct GridBlock {
+    Block kind;
+    int colour;
+    // Quarter turns clockwise, and whether the block is mirrored left to right first.
+    int turns = 0;
+    bool mirrored = false;
+};
+
+// Paints block kind in the unit square 0..s, as the base orientation.
+void paintBaseBlock(QPainter& painter, qreal s, Block kind, const QColor& main,
+                    const QColor& second) {
+    const qreal h = s / 2;
+    const QRectF r(0, 0, s, s);
     switch (kind) {
     case Block::Diamond:
         fillRect(painter, r, main);
-        fillPolygon(painter,
-                    {{m.x(), y + 26}, {x + s - 26, m.y()}, {m.x(), y + s - 26}, {x + 26, m.y()}},
-                    second);
+        fillPolygon(painter, {{h, 26}, {s - 26, h}, {h, s - 26}, {26, h}}, second);
         break;
     case Block::Disc:
         fillRect(painter, r, second);
-        fillDisc(painter, m, s * 0.38, main);
+        fillDisc(painter, {h, h}, s * 0.38, main);
         break;
     case Block::HalfSquare:
         fillRect(painter, r, second);
-        fillPolygon(painter, {{x, y + s}, {x + s, y + s}, {x + s, y}}, main);
+        fillPolygon(painter, {{0, s}, {s, s}, {s, 0}}, main);
         break;
     case Block::FourPatch:
         fillRect(painter, r, second);
-        fillRect(painter, QRectF(x, y, h, h), main);
-        fillRect(painter, QRectF(x + h, y + h, h, h), main);
+        fillRect(painter, QRectF(0, 0, h, h), main);
+        fillRect(painter, QRectF(h, h, h, h), main);
+        break;
+    case Block::Fan:
+        fillRect(painter, r, second);
+        painter.save();
+        painter.setClipRect(r);
+        fillDisc(painter, {0, 0}, s * 0.78, main);
+        painter.restore();
         break;
     case Block::Cross:
         fillRect(painter, r, second);
-        fillRect(painter, QRectF(x + s / 3, y, s / 3, s), main);
-        fillRect(painter, QRectF(x, y + s / 3, s, s / 3), main);
+        fillRect(painter, QRectF(s / 3, 0, s / 3, s), main);
+        fillRect(painter, QRectF(0, s / 3, s, s / 3), main);
         break;
+    case Block::Saltire: {
+        constexpr qreal k = 0.2; // half the band's width along an edge, as a share of the side
+        fillRect(painter, r, second);
+        fillPolygon(painter,
+                    {{0, 0}, {k * s, 0}, {s, (1 - k) * s}, {s, s}, {(1 - k) * s, s}, {0, k * s}},
+                    main);
+        fillPolygon(painter,
+                    {{s, 0}, {s, k * s}, {k * s, s}, {0, s}, {0, (1 - k) * s}, {(1 - k) * s, 0}},
+                    main);
+        break;
+    }
     case Block::Pinwheel:
         fillRect(painter, r, second);
-        fillPolygon(painter, {{x, y}, {x + h, y}, {x + h, y + h}}, main);
-        fillPolygon(painter, {{x + s, y}, {x + s, y + h}, {x + h, y + h}}, main);
-        fillPolygon(painter, {{x + s, y + s}, {x + h, y + s}, {x + h, y + h}}, main);
-        fillPolygon(painter, {{x, y + s}, {x, y + h}, {x + h, y + h}}, main);
+        fillPolygon(painter, {{0, 0}, {h, 0}, {h, h}}, main);
+        fillPolygon(painter, {{s, 0}, {s, h}, {h, h}}, main);
+        fillPolygon(painter, {{s, s}, {h, s}, {h, h}}, main);
+        fillPolygon(painter, {{0, s}, {0, h}, {h, h}}, main);
         break;
     case Block::Bars:
         fillRect(painter, r, second);
-        fillRect(painter, QRectF(x, y, s, s / 3), main);
-        fillRect(painter, QRectF(x, y + 2 * s / 3, s, s / 3), main);
+        fillRect(painter, QRectF(0, 0, s, s / 3), main);
+        fillRect(painter, QRectF(0, 2 * s / 3, s, s / 3), main);
         break;
     case Block::Frame:
         fillRect(painter, r, main);
         fillRect(painter, r.adjusted(s * 0.27, s * 0.27, -s * 0.27, -s * 0.27), second);
         break;
+    case Block::SquareInSquare:
+        fillRect(painter, r, second);
+        fillPolygon(painter, {{h, 0}, {s, h}, {h, s}, {0, h}}, main);
+        break;
     }
 }
 
-struct GridBlock {
-    Block kind;
-    int colour;
-};
+void paintBlock(QPainter& painter, const QRectF& r, const GridBlock& block, const QColor& main,
+                const QColor& second) {
+    const qreal s = r.width();
+    painter.save();
+    painter.translate(r.center());
+    painter.rotate(90.0 * block.turns);
+    if (block.mirrored) {
+        painter.scale(-1, 1);
+    }
+    painter.translate(-s / 2, -s / 2);
+    paintBaseBlock(painter, s, block.kind, main, second);
+    painter.restore();
+}
 
 using GridLayout = std::array<std::array<GridBlock, 5>, 5>;
+
+// What a block shows, in a few words: colour is the block's colour, ground the other one.
+std::string describeBlock(const GridBlock& block, const std::string& colour,
+                          const std::string& ground) {
+    static constexpr std::array<const char*, 4> turnedCorners = {"bottom-right", "bottom-left",
+                                                                 "top-left", "top-right"};
+    const auto turns = static_cast<std::size_t>(block.turns % 4);
+    switch (block.kind) {
+    case Block::Diamond:
+        return ground + " diamond on " + colour;
+    case Block::Disc:
+        return colour + " disc on " + ground;
+    case Block::HalfSquare:
+        return colour + " triangle, " + turnedCorners[turns] + " half, on " + ground;
+    case Block::FourPatch:
+        return colour + (turns % 2 == 0 ? " squares top-left and bottom-right"
+                                        : " squares top-right and bottom-left");
+    case Block::Fan:
+        return colour + " quarter circle, " + turnedCorners[(turns + 2) % 4] + " corner";
+    case Block::Cross:
+        return colour + " cross on " + ground;
+    case Block::Saltire:
+        return colour + " diagonal cross on " + ground;
+    case Block::Pinwheel:
+        return colour +
+               (block.mirrored ? " pinwheel turning clockwise" : " pinwheel turning anticlockwise");
+    case Block::Bars:
+        return colour +
+               (turns % 2 == 0 ? " stripes top and bottom, " : " stripes left and right, ") +
+               ground + " between";
+    case Block::Frame:
+        return colour + " frame around a " + ground + " square";
+    case Block::SquareInSquare:
+        return colour + " diamond on " + ground;
+    }
+    return colour;
+}
+
+// The blocks' descriptions by key, as the goal pattern places the keys on the blocks.
+Descriptions describeGrid(const Design& design, const GridLayout& layout,
+                          std::span<const char* const> colourNames, const std::string& ground) {
+    Descriptions descriptions(static_cast<std::size_t>(design.keyCount()));
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            const GridBlock& block =
+                layout[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            descriptions.at(static_cast<std::size_t>(design.keyAt(col, row) - 1)) =
+                describeBlock(block, colourNames[static_cast<std::size_t>(block.colour)], ground);
+        }
+    }
+    return descriptions;
+}
 
 void paintGrid(QPainter& painter, const GridLayout& layout, std::span<const QRgb> colours,
                const QColor& second, const QColor& sashing, const QColor& cornerstone) {
@@ -437,7 +647,7 @@ void paintGrid(QPainter& painter, const GridLayout& layout, std::span<const QRgb
         for (int col = 0; col < 5; ++col) {
             const GridBlock& block =
                 layout[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-            paintBlock(painter, cellRect(col, row).adjusted(gap, gap, -gap, -gap), block.kind,
+            paintBlock(painter, cellRect(col, row).adjusted(gap, gap, -gap, -gap), block,
                        rgb(colours[static_cast<std::size_t>(block.colour)]), second);
         }
     }
@@ -449,38 +659,69 @@ void paintGrid(QPainter& painter, const GridLayout& layout, std::span<const QRgb
 }
 
 // Grid #1: jewel colours on dark sashing, the colour running along the diagonals like a
-// rainbow (the key-7 cells share a diagonal, so they share a colour).
-void paintGrid1(QPainter& painter) {
-    static constexpr std::array<QRgb, 8> rainbow = {0xe63946, 0xf4842d, 0xf2c12e, 0x5cb85c,
-                                                    0x1fa6a0, 0x3a7bd5, 0x8e5cd9, 0xe56b9f};
+// rainbow (the key-7 cells share a diagonal, so they share a colour). A sampler of diamonds,
+// discs, fans, half-square triangles and four-patches, turned so that two blocks of one shape
+// and turn never carry colours that a colour-blind eye would mix up.
+constexpr std::array<QRgb, 8> grid1Colours = {0xe63946, 0xf4842d, 0xf2c12e, 0x5cb85c,
+                                              0x1fa6a0, 0x3a7bd5, 0x8e5cd9, 0xe56b9f};
+constexpr std::array<const char*, 8> grid1ColourNames = {"red",  "orange", "yellow", "green",
+                                                         "teal", "blue",   "purple", "pink"};
+
+GridLayout grid1Layout() {
+    struct Shape {
+        Block kind;
+        int turns;
+    };
     using enum Block;
-    constexpr Block D = Diamond, C = Disc, T = HalfSquare, F = FourPatch;
-    constexpr std::array<std::array<Block, 5>, 5> kinds = {{
-        {D, C, F, T, C},
-        {T, C, T, D, F},
-        {D, F, T, F, C},
-        {F, C, D, C, D},
-        {T, D, T, C, F},
+    constexpr Shape D{Diamond, 0}, C{Disc, 0}, T0{HalfSquare, 0}, T1{HalfSquare, 1},
+        T2{HalfSquare, 2}, T3{HalfSquare, 3}, F0{FourPatch, 0}, F1{FourPatch, 1}, Q0{Fan, 0},
+        Q1{Fan, 1}, Q2{Fan, 2}, Q3{Fan, 3};
+    constexpr std::array<std::array<Shape, 5>, 5> shapes = {{
+        {Q0, T2, F0, Q1, F1},
+        {D, T0, F1, Q3, T1},
+        {Q0, T3, F0, Q2, T3},
+        {C, T1, Q3, T0, C},
+        {T2, Q2, Q1, F0, D},
     }};
     GridLayout layout{};
     for (std::size_t row = 0; row < 5; ++row) {
         for (std::size_t col = 0; col < 5; ++col) {
             const int diagonal = static_cast<int>(col) - static_cast<int>(row);
-            layout[row][col] = {kinds[row][col], (diagonal + 8) % 8};
+            layout[row][col] = {shapes[row][col].kind, (diagonal + 8) % 8, shapes[row][col].turns};
         }
     }
-    paintGrid(painter, layout, rainbow, rgb(0xfaf1de), rgb(0x2e2a33), rgb(0xf2c12e));
+    return layout;
 }
 
-// Grid #2: a medallion quilt on light sashing: warm blocks in the middle 3 × 3, cool blocks
-// around them, each colour once in every block kind.
-void paintGrid2(QPainter& painter) {
-    static constexpr std::array<QRgb, 6> colours = {0x4ea8de, 0x2a9d8f, 0x7cb518,
-                                                    0x9d8df1, 0xf26b5b, 0xf6b93b};
+void paintGrid1(QPainter& painter) {
+    paintGrid(painter, grid1Layout(), grid1Colours, rgb(0xfaf1de), rgb(0x2e2a33), rgb(0xf2c12e));
+}
+
+Descriptions describeGrid1(const Design& design) {
+    return describeGrid(design, grid1Layout(), grid1ColourNames, "cream");
+}
+
+// Grid #2: a medallion quilt on light sashing: warm blocks in the middle 3 × 3 (coral on the
+// corners and in the centre, gold between them), cool blocks around them. Going round the
+// border the cool colours take turns; blue and green share four block shapes, teal and lilac
+// four others, so the colours that one shape carries always differ in lightness.
+constexpr std::array<QRgb, 6> grid2Colours = {0x6cbcec, 0x2a9d8f, 0x9ccc2c,
+                                              0x9d8df1, 0xe85d5d, 0xf6b93b};
+constexpr std::array<const char*, 6> grid2ColourNames = {"light blue", "teal",  "lime green",
+                                                         "lilac",      "coral", "gold"};
+
+GridLayout grid2Layout() {
+    constexpr int blue = 0, teal = 1, green = 2, lilac = 3, coral = 4, gold = 5;
     using enum Block;
-    constexpr std::array<Block, 4> kinds = {Cross, Pinwheel, Bars, Frame};
+    constexpr GridBlock cross{Cross, 0}, pinwheel{Pinwheel, 0}, bars{Bars, 0}, frame{Frame, 0};
+    constexpr GridBlock saltire{Saltire, 0}, pinwheelMirrored{Pinwheel, 0, 0, true},
+        barsUpright{Bars, 0, 1}, squareInSquare{SquareInSquare, 0};
+    // Bars and the frame look alike in outline, so no colour takes both.
+    constexpr std::array<GridBlock, 4> blueGreen = {cross, pinwheel, bars, barsUpright};
+    constexpr std::array<GridBlock, 4> tealLilac = {saltire, pinwheelMirrored, frame,
+                                                    squareInSquare};
     GridLayout layout{};
-    // Border cells clockwise from the top-left corner: every cool colour meets every kind once.
+    // Border cells clockwise from the top-left corner, four to a side.
     constexpr std::array<std::pair<int, int>, 16> border = {{{0, 0},
                                                              {0, 1},
                                                              {0, 2},
@@ -497,27 +738,45 @@ void paintGrid2(QPainter& painter) {
                                                              {3, 0},
                                                              {2, 0},
                                                              {1, 0}}};
+    constexpr std::array<int, 4> coolTurn = {blue, teal, green, lilac};
     for (std::size_t i = 0; i < border.size(); ++i) {
         const auto [row, col] = border[i];
-        layout[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = {
-            kinds[(i + i / 4) % 4], static_cast<int>(i % 4)};
+        const int colour = coolTurn[i % 4];
+        // Blue and green (teal and lilac) on one side take shapes two apart.
+        const std::size_t side = i / 4 + (colour == green || colour == lilac ? 2 : 0);
+        GridBlock block =
+            (colour == blue || colour == green) ? blueGreen[side % 4] : tealLilac[side % 4];
+        block.colour = colour;
+        layout[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = block;
     }
-    constexpr int coral = 4, gold = 5;
-    layout[1][1] = {Cross, coral};
-    layout[1][3] = {Pinwheel, coral};
-    layout[3][1] = {Pinwheel, coral};
-    layout[3][3] = {Bars, coral};
-    layout[2][2] = {Frame, coral};
-    layout[1][2] = {Bars, gold};
-    layout[2][1] = {Cross, gold};
-    layout[2][3] = {Frame, gold};
-    layout[3][2] = {Pinwheel, gold};
-    paintGrid(painter, layout, colours, rgb(0x22305a), rgb(0xfbf6ec), rgb(0x22305a));
+    const auto with = [](GridBlock block, int colour) {
+        block.colour = colour;
+        return block;
+    };
+    layout[1][1] = with(bars, coral);
+    layout[1][3] = with(pinwheel, coral);
+    layout[3][1] = with(pinwheel, coral);
+    layout[3][3] = with(barsUpright, coral);
+    layout[2][2] = with(cross, coral);
+    layout[1][2] = with(saltire, gold);
+    layout[2][1] = with(frame, gold);
+    layout[2][3] = with(pinwheelMirrored, gold);
+    layout[3][2] = with(squareInSquare, gold);
+    return layout;
+}
+
+void paintGrid2(QPainter& painter) {
+    paintGrid(painter, grid2Layout(), grid2Colours, rgb(0x22305a), rgb(0xfbf6ec), rgb(0x22305a));
+}
+
+Descriptions describeGrid2(const Design& design) {
+    return describeGrid(design, grid2Layout(), grid2ColourNames, "navy");
 }
 
 // A design as the game's catalogue has it: its size and goal pattern are those of the solved
 // board of the first level that offers it (every level offering a design shows the same goal).
-Design fromCatalogue(const std::string& folder, void (*paint)(QPainter&)) {
+Design fromCatalogue(const std::string& folder, void (*paint)(QPainter&),
+                     std::vector<std::string> (*describe)(const Design&)) {
     const DesignFolders folders = makeDesignFolders();
     const Wireframes wireframes = makeWireframes();
     for (const auto& [level, designs] : wireframes.entries()) {
@@ -527,7 +786,7 @@ Design fromCatalogue(const std::string& folder, void (*paint)(QPainter&)) {
             }
             const std::shared_ptr<Grid> solved = factory();
             const TileKeyMatrix keys = solved->solutionTileKeyMatrix();
-            Design design{folder, solved->colCt(), solved->rowCt(), {}, paint};
+            Design design{folder, solved->colCt(), solved->rowCt(), {}, paint, describe};
             for (int row = 0; row < design.rows; ++row) {
                 for (int col = 0; col < design.cols; ++col) {
                     design.goal.push_back(static_cast<int>(
@@ -544,16 +803,16 @@ Design fromCatalogue(const std::string& folder, void (*paint)(QPainter&)) {
 
 const std::vector<Design>& allDesigns() {
     static const std::vector<Design> designs = {
-        fromCatalogue("design-practice-2x3", paintPractice2x3),
-        fromCatalogue("design-ring-2x3", paintRing2x3),
-        fromCatalogue("design-ring-3x4", paintRing3x4),
-        fromCatalogue("design-practice-3x4", paintPractice3x4),
-        fromCatalogue("design-quilt-4x4", paintStar4x4),
-        fromCatalogue("design-bullseye-4x4", paintBullseye4x4),
-        fromCatalogue("design-plussign-4x4", paintPlusSign4x4),
-        fromCatalogue("design-bullseye-5x5", paintBullseye5x5),
-        fromCatalogue("design-grid1-5x5", paintGrid1),
-        fromCatalogue("design-grid2-5x5", paintGrid2),
+        fromCatalogue("design-practice-2x3", paintPractice2x3, describePractice2x3),
+        fromCatalogue("design-ring-2x3", paintRing2x3, describeRing2x3),
+        fromCatalogue("design-ring-3x4", paintRing3x4, describeRing3x4),
+        fromCatalogue("design-practice-3x4", paintPractice3x4, describePractice3x4),
+        fromCatalogue("design-quilt-4x4", paintStar4x4, describeStar4x4),
+        fromCatalogue("design-bullseye-4x4", paintBullseye4x4, describeBullseye4x4),
+        fromCatalogue("design-plussign-4x4", paintPlusSign4x4, describePlusSign4x4),
+        fromCatalogue("design-bullseye-5x5", paintBullseye5x5, describeBullseye5x5),
+        fromCatalogue("design-grid1-5x5", paintGrid1, describeGrid1),
+        fromCatalogue("design-grid2-5x5", paintGrid2, describeGrid2),
     };
     return designs;
 }

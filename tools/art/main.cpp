@@ -1,5 +1,5 @@
-// vardello-art: draws the game's tile pictures, title picture and icon (PNG and SVG), or contact
-// sheets of them.
+// vardello-art: draws the game's tile pictures with a text file describing them, the title
+// picture and the icon (PNG and SVG), or contact sheets of them.
 #include "contactsheet.h"
 #include "designs.h"
 #include "quilt.h"
@@ -48,7 +48,9 @@ void writeArtwork(const QString& assetsDir) {
             writePng(patches[i], QStringLiteral("%1/%2.png").arg(folder).arg(i + 1));
         }
         removeStalePictures(folder, static_cast<int>(patches.size()));
-        std::printf("%-22s %2zu pictures\n", design.folder.c_str(), patches.size());
+        writeFile(patchDescriptions(design), folder + QStringLiteral("/patches.txt"));
+        std::printf("%-22s %2zu pictures and their descriptions\n", design.folder.c_str(),
+                    patches.size());
     }
     writePng(drawTitle(), images + QStringLiteral("/ui/title_v1.png"));
     writePng(drawIcon(), images + QStringLiteral("/ui/icon_256.png"));

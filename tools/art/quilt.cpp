@@ -133,6 +133,29 @@ std::vector<QImage> cutPatches(const Design& design, const QImage& whole) {
     return patches;
 }
 
+QByteArray patchDescriptions(const Design& design) {
+    // A few words, so a screen reader names the patch in the time a glance takes.
+    constexpr qsizetype fewestWords = 2, mostWords = 8;
+    const std::vector<std::string> descriptions = design.describe(design);
+    if (static_cast<int>(descriptions.size()) != design.keyCount()) {
+        throw designError(design, "describes " + std::to_string(descriptions.size()) +
+                                      " patches, not " + std::to_string(design.keyCount()));
+    }
+    QByteArray text;
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        const QString description = QString::fromStdString(descriptions[i]);
+        const qsizetype words = description.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+        if (words < fewestWords || words > mostWords || description.contains(QLatin1Char('\t')) ||
+            description.contains(QLatin1Char('\n'))) {
+            throw designError(design, "key " + std::to_string(i + 1) + " is described as \"" +
+                                          descriptions[i] + "\"");
+        }
+        text +=
+            QByteArray::number(static_cast<qulonglong>(i + 1)) + '\t' + description.toUtf8() + '\n';
+    }
+    return text;
+}
+
 QImage scaledBlocky(const QImage& image, int width, int height) {
     return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }

@@ -19,6 +19,10 @@ struct Design {
     std::vector<int> goal;
     // Paints the whole solved picture, cols × patchSize wide and rows × patchSize high.
     void (*paint)(QPainter& painter) = nullptr;
+    // What each patch shows in a few words (colour, lightness, shape and the way it points), as
+    // a sighted player would say it: index key - 1. Read out to players who cannot see the
+    // board.
+    std::vector<std::string> (*describe)(const Design& design) = nullptr;
 
     int keyAt(int col, int row) const;
     int keyCount() const;
@@ -39,6 +43,11 @@ QImage drawCell(const Design& design, int col, int row, QSize size);
 // when the design breaks a rule of the game: two cells with one key that differ, two keys that
 // are identical, or two keys that a player could not tell apart on the small goal picture.
 std::vector<QImage> cutPatches(const Design& design, const QImage& whole);
+
+// The text file of the patches' descriptions that lies beside the pictures, UTF-8: one line per
+// key in ascending order, the key, a tab and what the patch shows. Throws std::runtime_error
+// when a key has no description, or one that is too short or too long to read out at a glance.
+QByteArray patchDescriptions(const Design& design);
 
 // Scales without smoothing, the way the board and the goal picture show tiles.
 QImage scaledBlocky(const QImage& image, int width, int height);
