@@ -8,10 +8,13 @@
 #endif
 
 int main(int, char** argv) {
+    vardello::dropLogLinesNobodyReads();
     // The game has no command line: Qt sees the program's name only, so none of its own options
     // (-reverse, -stylesheet, -style, ...) can change the screen.
     int qtArgc = 1;
+    vardello::watchForNoDisplay();
     QApplication app(qtArgc, argv);
+    vardello::displayOpened();
     vardello::setUpApplication(app);
     const auto window = vardello::createMainWindow();
     window->show();

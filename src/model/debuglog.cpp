@@ -7,8 +7,12 @@
 namespace vardello {
 
 void debugLog(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        // Nobody reads the output any more (a closed pipe), or it is full: the text is dropped,
+        // and the next one is tried afresh.
+        std::clearerr(stdout);
+    }
 }
 
 std::string formatTimestamp(std::chrono::system_clock::time_point time) {

@@ -7,7 +7,8 @@
 
 namespace vardello {
 
-// Writes the text to standard output in one piece and flushes it.
+// Writes the text to standard output in one piece and flushes it; text that cannot be written is
+// dropped (the game plays on).
 void debugLog(std::string_view text);
 
 // Local time as "2024-03-05 14:07:09.042", with three more digits of microseconds only when the

@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -20,6 +21,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace vardello {
 
@@ -43,7 +49,80 @@ void keepFreedMemoryOnceReady(const MyHomePageState& state) {
         });
 }
 
+// Qt's messages while the QApplication is being constructed, held back until it stands.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    std::string file;
+    std::string function;
+    int line;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler handlerBefore = nullptr;
+
+// The display the platform would have opened, as the end of "cannot open the display".
+std::string displayOf(const std::string& platform) {
+    const auto named = [](const char* variable, const std::string& unset) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0' ? " " + std::string(value) : unset;
+    };
+    if (platform == "xcb") {
+        return named("DISPLAY", ": DISPLAY is not set");
+    }
+    if (platform.rfind("wayland", 0) == 0) {
+        return named("WAYLAND_DISPLAY", " wayland-0");
+    }
+    return {};
+}
+
+void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        heldMessages.push_back({type, context.category != nullptr ? context.category : "",
+                                context.file != nullptr ? context.file : "",
+                                context.function != nullptr ? context.function : "", context.line,
+                                text});
+        return;
+    }
+    // Qt names the platform it could not start in a warning before its fatal message.
+    std::string platform = "xcb";
+    static const QRegularExpression plugin(QStringLiteral("platform plugin \"([^\"]+)\""));
+    for (const HeldMessage& message : heldMessages) {
+        if (const QRegularExpressionMatch match = plugin.match(message.text); match.hasMatch()) {
+            platform = match.captured(1).toStdString();
+        }
+    }
+    if (!text.contains(QStringLiteral("platform plugin"))) {
+        qInstallMessageHandler(handlerBefore);
+        handlerBefore(type, context, text); // not about the display: Qt's own end
+        return;
+    }
+    std::fprintf(stderr, "vardello: cannot open the display%s (Qt platform \"%s\")\n",
+                 displayOf(platform).c_str(), platform.c_str());
+    std::fflush(stderr);
+    // Out at once: the QApplication is half made, and nothing of the game has started.
+    std::_Exit(1);
+}
+
 } // namespace
+
+void dropLogLinesNobodyReads() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void watchForNoDisplay() {
+    handlerBefore = qInstallMessageHandler(holdMessage);
+}
+
+void displayOpened() {
+    qInstallMessageHandler(handlerBefore);
+    for (const HeldMessage& message : heldMessages) {
+        const QMessageLogContext context(message.file.c_str(), message.line,
+                                         message.function.c_str(), message.category.c_str());
+        handlerBefore(message.type, context, message.text);
+    }
+    heldMessages.clear();
+}
 
 void setUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Vardello"));

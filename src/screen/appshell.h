@@ -11,6 +11,19 @@ namespace vardello {
 
 class MyHomePage;
 
+// The debug log goes to standard output. When whoever reads it has gone (`vardello | head -1`),
+// a line that cannot be written is dropped and the game plays on: the broken pipe no longer ends
+// the program. Call first thing in main.
+void dropLogLinesNobodyReads();
+
+// Around the construction of the QApplication: call watchForNoDisplay right before it and
+// displayOpened right after. When Qt cannot open the display (no X display named, one that does
+// not answer, no Wayland compositor), the game says so in one line on standard error, naming the
+// display, and exits with status 1, instead of Qt's abort with its advice to reinstall. Qt's
+// other messages of that time are passed on once the display is open.
+void watchForNoDisplay();
+void displayOpened();
+
 // Application-wide settings: name "Vardello", the Fusion style with a blue palette, the single
 // locale en-US, the font. Call once, right after the QApplication exists.
 void setUpApplication(QApplication& app);

@@ -872,6 +872,76 @@ TEST(RealWindowCommandLine, QtsOwnOptionsChangeNothing) {
     EXPECT_EQ(state["styleSheet"].toString(), "");
 }
 
+// `vardello | head -1`: the reader is gone after the log's first line. The lines after it are
+// dropped and the game plays on: Next Level starts a new game, whose log nobody reads, and its
+// board comes.
+TEST(RealWindowLog, AReaderThatWentAwayEndsNothing) {
+    XSession x(1400, 1000);
+    GameProcess game(x, {}, {}, {QStringLiteral("head"), QStringLiteral("-1")});
+    ASSERT_TRUE(game.waitForLogReaderToEnd()) << "head never had its line";
+    const QJsonObject shown = game.state();
+    const QString level = shown["level"].toString();
+    const QPoint nextLevel =
+        screenPoint(shown, shown["buttons"].toArray()[3].toObject()["rect"].toArray());
+    x.click(nextLevel.x(), nextLevel.y());
+    const QJsonObject next = game.waitFor("the next level's board", [&](const QJsonObject& s) {
+        return s["level"].toString() != level && s["loaded"].toBool();
+    });
+    EXPECT_TRUE(game.isRunning());
+    EXPECT_EQ(next["level"].toString(), QStringLiteral("Intro B (3×4)"));
+}
+
+// Without a display to open, one line says so and the game ends with status 1 (not Qt's abort
+// and its advice to reinstall).
+TEST(NoDisplay, OneLineSaysSoAndTheGameEndsWithStatusOne) {
+    // A display number no X server here listens on.
+    int free = 4900;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free))) {
+        ++free;
+    }
+    QTemporaryDir runtime; // Wayland's sockets are looked for in it: there are none
+    struct Case {
+        const char* name;
+        QStringList set; // NAME=value
+        QString shown;   // in the line
+    };
+    const Case cases[] = {
+        {"no DISPLAY", {}, QStringLiteral("DISPLAY is not set")},
+        {"a display nobody serves",
+         {QStringLiteral("DISPLAY=:%1").arg(free)},
+         QStringLiteral(":%1").arg(free)},
+        {"no Wayland compositor",
+         {QStringLiteral("QT_QPA_PLATFORM=wayland"),
+          QStringLiteral("WAYLAND_DISPLAY=vardello-none"),
+          QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()},
+         QStringLiteral("vardello-none")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        for (const QString& setting : c.set) {
+            environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        }
+        QProcess game;
+        game.setProcessEnvironment(environment);
+        XSession::endWithTheTest(game);
+        game.start(QStringLiteral(VARDELLO_GAME), {});
+        ASSERT_TRUE(game.waitForFinished(static_cast<int>(patience.count())));
+        const QString errors = QString::fromUtf8(game.readAllStandardError());
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(game.exitCode(), 1) << errors.toStdString();
+        const QStringList lines = errors.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << errors.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("vardello: cannot open the display")))
+            << errors.toStdString();
+        EXPECT_TRUE(lines[0].contains(c.shown)) << errors.toStdString();
+    }
+}
+
 // The first window on the screens players have most: landscape on a landscape screen, portrait
 // on a portrait one, four fifths of the screen (no window manager here: the available area is
 // the whole screen), centred, with the board at 0.9 of its shorter side.

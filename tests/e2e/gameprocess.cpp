@@ -11,7 +11,7 @@
 namespace vardello::e2e {
 
 GameProcess::GameProcess(const XSession& x, const QStringList& arguments,
-                         const QString& probeFolder)
+                         const QString& probeFolder, const QStringList& logReader)
     : _probeFolder(probeFolder.isEmpty() ? _probe.path() : probeFolder) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), x.display());
@@ -22,6 +22,14 @@ GameProcess::GameProcess(const XSession& x, const QStringList& arguments,
     _process.setProcessChannelMode(QProcess::SeparateChannels);
     _process.setReadChannel(QProcess::StandardOutput);
     XSession::endWithTheTest(_process);
+    if (!logReader.isEmpty()) {
+        XSession::endWithTheTest(_logReader);
+        _process.setStandardOutputProcess(&_logReader);
+        _logReader.start(logReader.front(), logReader.mid(1));
+        if (!_logReader.waitForStarted(static_cast<int>(patience.count()))) {
+            throw std::runtime_error("the game's log reader did not start");
+        }
+    }
     _process.start(QStringLiteral(VARDELLO_GAME), arguments);
     if (!_process.waitForStarted(static_cast<int>(patience.count()))) {
         throw std::runtime_error("the game did not start");
@@ -31,7 +39,9 @@ GameProcess::GameProcess(const XSession& x, const QStringList& arguments,
                          QString::number(_process.processId())})
                   .split(u'\n')
                   .value(0);
-    if (waitForLine(QStringLiteral("createRenderObject(.) invoked @")) < 0) {
+    if (!logReader.isEmpty()) {
+        waitFor("the ready screen", [](const QJsonObject& s) { return s["loaded"].toBool(); });
+    } else if (waitForLine(QStringLiteral("createRenderObject(.) invoked @")) < 0) {
         throw std::runtime_error("the game never showed its ready screen");
     }
     // With no window manager the keyboard goes where the X focus is: on the game's window.
@@ -43,9 +53,11 @@ GameProcess::GameProcess(const XSession& x, const QStringList& arguments,
 }
 
 GameProcess::~GameProcess() {
-    if (_process.state() != QProcess::NotRunning) {
-        _process.kill();
-        _process.waitForFinished(5000);
+    for (QProcess* process : {&_process, &_logReader}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
     }
 }
 
@@ -159,6 +171,11 @@ QJsonObject GameProcess::state(QImage* grab) {
         grab->load(folder.filePath(QStringLiteral("grab-%1.png").arg(id)));
     }
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool GameProcess::waitForLogReaderToEnd(std::chrono::milliseconds timeout) {
+    return _logReader.state() == QProcess::NotRunning ||
+           _logReader.waitForFinished(static_cast<int>(timeout.count()));
 }
 
 bool GameProcess::waitForExit(std::chrono::milliseconds timeout) {

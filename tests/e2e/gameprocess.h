@@ -30,9 +30,11 @@ class GameProcess {
 public:
     // Starts the game and waits until its ready screen is shown and its window has the keyboard.
     // With `probeFolder` the game is pointed at that folder instead of a private one of its own,
-    // and nothing is asked of the probe.
+    // and nothing is asked of the probe. With `logReader` (a program and its arguments) the
+    // game's standard output is piped into that program instead of the test, and the probe tells
+    // when the screen is ready.
     explicit GameProcess(const XSession& x, const QStringList& arguments = {},
-                         const QString& probeFolder = {});
+                         const QString& probeFolder = {}, const QStringList& logReader = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -66,6 +68,8 @@ public:
                         std::chrono::milliseconds timeout = patience);
 
     bool isRunning() const { return _process.state() != QProcess::NotRunning; }
+    // Waits until the program reading the game's output has ended.
+    bool waitForLogReaderToEnd(std::chrono::milliseconds timeout = patience);
     bool waitForExit(std::chrono::milliseconds timeout = patience);
     int exitCode() const { return _process.exitCode(); }
 
@@ -73,6 +77,7 @@ private:
     void readOutput();
     void pause();
 
+    QProcess _logReader;
     QProcess _process;
     QTemporaryDir _probe;
     QString _probeFolder;
