@@ -21,6 +21,14 @@ void AnimatedPuzzle::ShiftDirection(Direction direction) {
     _renderPuzzle->ShiftDirection(direction);
 }
 
+void AnimatedPuzzle::ShiftLine(Direction direction) {
+    _renderPuzzle->ShiftLine(direction);
+}
+
+bool AnimatedPuzzle::pressHint() {
+    return _renderPuzzle->pressHint();
+}
+
 QSize AnimatedPuzzle::sizeHint() const {
     return _renderPuzzle->sizeHint();
 }

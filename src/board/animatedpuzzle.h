@@ -3,7 +3,8 @@
 // animations. The screen replaces the holder whenever the working grid is replaced (a new game,
 // Rescramble, Restore), so the board inside starts fresh with the new grid; while the holder
 // stays, the board keeps its animations across rebuilds and rearrangements. The board area
-// handles the arrow keys and passes them on through ShiftDirection; the size hints are the board's.
+// handles the keys and passes them on through ShiftDirection, ShiftLine and pressHint; the size
+// hints are the board's.
 #pragma once
 
 #include "images/imagemap.h"
@@ -25,6 +26,10 @@ public:
 
     RenderPuzzle* renderPuzzle() const { return _renderPuzzle; }
     void ShiftDirection(Direction direction);
+    // Shift with an arrow key: the line move a press on the farthest piece that way would make.
+    void ShiftLine(Direction direction);
+    // Return while a hint shows: the press the hint asks for. False when no hint shows.
+    bool pressHint();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

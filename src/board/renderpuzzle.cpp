@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <utility>
 
@@ -68,7 +67,8 @@ std::string formatNumber(double value) {
 RenderPuzzle::RenderPuzzle(std::shared_ptr<Game> game, SharedImageMap images_, QWidget* parent)
     : QWidget(parent), _game(std::move(game)), grid(_game->grid()), images(std::move(images_)),
       _animationController(moveDuration, easeOutCircCurve()),
-      _finalPieceAnimationController(finalPieceDuration, bounceOutCurve()) {
+      _finalPieceAnimationController(finalPieceDuration, bounceOutCurve()),
+      _hintAnimation(hintArrivalDuration, QEasingCurve(QEasingCurve::OutCubic)) {
     connect(&_animationController, &AnimationDriver::valueChanged, this,
             qOverload<>(&QWidget::update));
     subscription = grid->solvedChangeStream().listen([this] { solvedChangedHandler(); });
@@ -77,12 +77,7 @@ RenderPuzzle::RenderPuzzle(std::shared_ptr<Game> game, SharedImageMap images_, Q
         clearHint(); // a hint speaks of the position before the move
         startMove(move.pieces, move.direction);
     });
-    connect(&_hintAnimation, &AnimationDriver::valueChanged, this, [this] {
-        if (_hintAnimation.status() == AnimationDriver::Status::Finished) {
-            _hintCell.reset();
-        }
-        update();
-    });
+    connect(&_hintAnimation, &AnimationDriver::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&_finalPieceAnimationController, &AnimationDriver::valueChanged, this,
             qOverload<>(&QWidget::update));
     if (grid->isSolved()) {
@@ -119,8 +114,21 @@ void RenderPuzzle::clearHint() {
     update();
 }
 
+bool RenderPuzzle::pressHint() {
+    if (!_hintCell) {
+        return false;
+    }
+    // The hint goes with the move it asked for, when the game tells the board about it.
+    _game->pressCell(*_hintCell);
+    return true;
+}
+
 void RenderPuzzle::ShiftDirection(Direction direction) {
     _game->shift(direction);
+}
+
+void RenderPuzzle::ShiftLine(Direction direction) {
+    _game->shiftLine(direction);
 }
 
 void RenderPuzzle::startMove(std::vector<Piece*> pieces, Direction direction) {
@@ -321,7 +329,8 @@ void RenderPuzzle::paintPiece(QPainter& painter, const Piece& piece,
     painter.setRenderHint(QPainter::Antialiasing, true);
     _scaledBevels.draw(painter, cells, home.translated(shift));
 
-    if (!grid->isSolved()) {
+    // The hinted piece's own marker gives way to the hint's larger arrow at the same edge.
+    if (!grid->isSolved() && !isHinted(piece)) {
         const Direction slide = grid->DirectionPieceCanMove(piece);
         const Direction line = grid->DirectionPieceCanCascade(piece);
         const QPolygonF arrow =
@@ -383,52 +392,60 @@ void RenderPuzzle::paintFinalTile(QPainter& painter, const DeviceCells& cells) c
     painter.restore();
 }
 
+bool RenderPuzzle::isHinted(const Piece& piece) const {
+    return _hintCell && _hintDirection != Direction::None &&
+           grid->pieceAt(_hintCell->x, _hintCell->y) == &piece;
+}
+
 void RenderPuzzle::paintHint(QPainter& painter, const DeviceCells& cells) const {
     const Piece* piece = grid->pieceAt(_hintCell->x, _hintCell->y);
     if (piece == nullptr || _hintDirection == Direction::None) {
         return;
     }
-    // A white ring round the piece and a blue arrow across it, both edged in white and dark
-    // grey, so the hint stands out on light and dark pictures alike and scales with the cell.
-    // It pulses gently and fades out at the end.
-    const double t = _hintAnimation.value();
-    const double fade = t < 0.85 ? 1.0 : (1.0 - t) / 0.15;
-    const double pulse = 0.85 + 0.15 * std::cos(2.0 * std::numbers::pi * 3.0 * t);
+    // A white ring along the piece's edge and a blue arrow across the edge it will leave by,
+    // half on the piece and half on the cell it goes into, both edged in white and dark grey so
+    // they stand out on light and dark pictures alike. The middle of the piece, where its
+    // picture has its numeral or its motif, stays clear. The hint arrives by closing in on the
+    // piece and then stays still.
+    const double e = _hintAnimation.easedValue();
     const double c = cells.cellSize();
     const Point at = piece->topLeft();
     const QRectF rect = cells.toPainter(
         cells.block(at.x, at.y, piece->width(), piece->height()).translated(glide(*piece, cells)));
-    const double inset = 0.09 * c;
+    const double inset = 0.045 * c - (1.0 - e) * 0.2 * c;
     const QRectF ring = rect.adjusted(inset, inset, -inset, -inset);
 
-    const QPointF centre = rect.center();
+    // The arrow stands on the middle of the leading edge of the cell that faces the move, as
+    // the piece's own marker does.
     const QPointF along(_hintDirection.dx, _hintDirection.dy);
     const QPointF across(-along.y(), along.x());
-    const double length = 0.62 * c;
-    const double shaft = 0.09 * c;
+    const QPointF faceCell(
+        rect.left() + c * (_hintDirection.dx > 0 ? piece->width() - 0.5 : 0.5),
+        rect.top() + c * (_hintDirection.dy > 0 ? piece->height() - 0.5 : 0.5));
+    const QPointF edge = faceCell + along * (0.5 * c) - along * ((1.0 - e) * 0.15 * c);
+    const QPointF tip = edge + along * (0.2 * c);
+    const QPointF neck = edge - along * (0.1 * c);
+    const QPointF tail = edge - along * (0.19 * c);
     const double head = 0.22 * c;
-    const double headLength = 0.26 * c;
-    const QPointF tail = centre - along * (length / 2);
-    const QPointF tip = centre + along * (length / 2);
-    const QPointF neck = tip - along * headLength;
+    const double shaft = 0.08 * c;
     QPolygonF arrow;
     arrow << tail + across * shaft << neck + across * shaft << neck + across * head << tip
           << neck - across * head << neck - across * shaft << tail - across * shaft;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setOpacity(fade * pulse);
+    painter.setOpacity(e);
     QPainterPath ringPath;
-    ringPath.addRoundedRect(ring, 0.12 * c, 0.12 * c);
+    ringPath.addRoundedRect(ring, 0.1 * c, 0.1 * c);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(hintEdge, 0.1 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(hintEdge, 0.075 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(ringPath);
-    painter.setPen(QPen(hintFill, 0.055 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(hintFill, 0.04 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(ringPath);
     const QPainterPath arrowPath = closedPath(arrow);
-    painter.setPen(QPen(hintEdge, 0.1 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(hintEdge, 0.085 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(arrowPath);
-    painter.setPen(QPen(hintFill, 0.05 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(hintFill, 0.04 * c, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(hintArrowFill);
     painter.drawPath(arrowPath);
     painter.restore();

@@ -26,7 +26,7 @@ class RenderPuzzle : public QWidget {
 public:
     static constexpr std::chrono::milliseconds moveDuration{100};
     static constexpr std::chrono::milliseconds finalPieceDuration{800};
-    static constexpr std::chrono::milliseconds hintDuration{2000};
+    static constexpr std::chrono::milliseconds hintArrivalDuration{250};
 
     // The board shows this game's grid for its whole life; another grid needs another board.
     RenderPuzzle(std::shared_ptr<Game> game, SharedImageMap images, QWidget* parent = nullptr);
@@ -35,11 +35,16 @@ public:
     // Asks the game to slide the piece that can move one cell in the direction into the blank;
     // the left arrow key passes Direction::Left.
     void ShiftDirection(Direction direction);
+    // Asks the game for the line move toward the blank in the direction that a press on the
+    // farthest piece that way would make (Shift with an arrow key).
+    void ShiftLine(Direction direction);
 
     // Shows which piece to press (the one covering the cell) and which way its line will go,
-    // for about two seconds or until the next move.
+    // until the next move; it arrives over hintArrivalDuration and then stays still.
     void showHint(Point cell, Direction direction);
     void clearHint();
+    // Makes the press the hint shows, as a press on its piece would; false when none shows.
+    bool pressHint();
     bool isShowingHint() const { return _hintCell.has_value(); }
     std::optional<Point> hintCell() const { return _hintCell; }
     Direction hintDirection() const { return _hintDirection; }
@@ -88,6 +93,7 @@ private:
     void paintPiece(QPainter& painter, const Piece& piece, const DeviceCells& cells) const;
     void paintFinalTile(QPainter& painter, const DeviceCells& cells) const;
     void paintHint(QPainter& painter, const DeviceCells& cells) const;
+    bool isHinted(const Piece& piece) const;
     const QImage& imageFor(TileKey tileKey) const;
 
     std::shared_ptr<Game> _game;
@@ -95,7 +101,7 @@ private:
     SharedImageMap images;
     AnimationDriver _animationController;
     AnimationDriver _finalPieceAnimationController;
-    AnimationDriver _hintAnimation{hintDuration};
+    AnimationDriver _hintAnimation;
     std::optional<Point> _hintCell;
     Direction _hintDirection = Direction::None;
     Notifier::Subscription subscription;

@@ -78,6 +78,11 @@ bool Game::shift(Direction direction) {
     return record({piece}, direction, before);
 }
 
+bool Game::shiftLine(Direction direction) {
+    const std::optional<Point> cell = _grid->FarthestCascadeCell(direction);
+    return cell && pressCell(*cell);
+}
+
 bool Game::record(std::vector<Piece*> pieces, Direction direction, int moveCtBefore) {
     _undone.clear();
     _done.push_back(Step{pieces, direction, moveCtBefore});

@@ -58,6 +58,9 @@ public:
     bool pressCell(Point cell);
     // An arrow key: the piece that can slide one cell in the direction.
     bool shift(Direction direction);
+    // Shift with an arrow key: the press that makes the longest line move in the direction,
+    // one move like any press; nothing where the arrow alone would move nothing.
+    bool shiftLine(Direction direction);
     // Takes the last move back: the same pieces slide back, and the move count returns to what
     // it read before that move.
     bool undo();

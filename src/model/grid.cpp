@@ -462,6 +462,25 @@ Piece* Grid::ShiftDirection(Direction direction, bool deferUpdateSolved) {
     return piece;
 }
 
+std::optional<Point> Grid::FarthestCascadeCell(Direction direction) const {
+    if (direction == Direction::None) {
+        return std::nullopt;
+    }
+    // Walk away from the blank against the direction. Every piece between a piece that starts
+    // a line and the blank starts a line too, so the first one that does not ends the walk.
+    std::optional<Point> farthest;
+    for (Point at{_blankCell.x - direction.dx, _blankCell.y - direction.dy};
+         at.x >= 0 && at.x < _colCt && at.y >= 0 && at.y < _rowCt;
+         at = Point{at.x - direction.dx, at.y - direction.dy}) {
+        const Piece* piece = cell(at.x, at.y);
+        if (piece == nullptr || DirectionPieceCanCascade(*piece) != direction) {
+            break;
+        }
+        farthest = at;
+    }
+    return farthest;
+}
+
 void Grid::randomize(std::mt19937_64& random, int n) {
     static constexpr Direction byDraw[] = {Direction::Up, Direction::Left, Direction::Right,
                                            Direction::Down};

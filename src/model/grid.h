@@ -68,6 +68,10 @@ public:
     void Translate(Piece& piece, Direction direction, bool deferUpdateSolved);
     // Moves the one piece that can slide in a direction and returns it, or nullptr.
     Piece* ShiftDirection(Direction direction, bool deferUpdateSolved = false);
+    // The cell of the blank's row or column, on the side the direction comes from, farthest
+    // from the blank whose piece a click would move as a line in that direction; nullopt when
+    // no piece can slide that way at all. A click there makes the longest line move that way.
+    std::optional<Point> FarthestCascadeCell(Direction direction) const;
 
     // Taking a move back sets the counter to what it read before that move (the reverse line
     // move itself would count one more).

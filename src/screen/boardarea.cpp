@@ -1,4 +1,4 @@
-// The board area and its arrow keys.
+// The board area and its keys: arrows, Shift with an arrow, and Return on a hint.
 #include "screen/boardarea.h"
 
 #include "board/animatedpuzzle.h"
@@ -122,7 +122,19 @@ void BoardArea::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Press and auto-repeat alike move a tile; everything else goes on to its usual meaning.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        modifiers == Qt::NoModifier) {
+        // While a hint shows, Return makes the press it asks for; otherwise Return is not ours.
+        if (_board != nullptr && _board->pressHint()) {
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
+    // Press and auto-repeat alike move a tile, or with Shift the whole line on that side of the
+    // blank; everything else goes on to its usual meaning.
     Direction direction = Direction::None;
     switch (event->key()) {
     case Qt::Key_Left:
@@ -142,7 +154,11 @@ void BoardArea::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (_board != nullptr) {
-        _board->ShiftDirection(direction);
+        if (modifiers.testFlag(Qt::ShiftModifier)) {
+            _board->ShiftLine(direction);
+        } else {
+            _board->ShiftDirection(direction);
+        }
     }
     event->accept();
 }

@@ -1,5 +1,6 @@
-// The board area: the keyboard focus holder around the board that turns arrow keys into moves,
-// with the "Solved!" overlay over the board and the board's context menu.
+// The board area: the keyboard focus holder around the board that turns arrow keys into moves
+// (one tile, or with Shift the whole line) and Return into the press a hint shows, with the
+// "Solved!" overlay over the board and the board's context menu.
 #pragma once
 
 #include <QWidget>

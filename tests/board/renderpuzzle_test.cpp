@@ -401,33 +401,46 @@ TEST_F(RenderPuzzleTest, MovesTheGameMakesForOthersGlideLikeThePlayersOwn) {
     EXPECT_EQ(board.lastMoveDirection(), Direction::Right);
 }
 
-TEST_F(RenderPuzzleTest, AHintShowsUntilTheNextMoveOrForTwoSeconds) {
+TEST_F(RenderPuzzleTest, AHintStaysUntilTheNextMoveAndLeavesThePictureClear) {
     // Tile 5 moved right: the hint is to press tile 4 at (0, 1), which goes right. c = 100.
     auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
     grid->ShiftDirection(Direction::Right);
     auto board = makeBoard(grid, QSize(300, 200));
     const QImage plain = render(*board);
+    EXPECT_FALSE(board->pressHint()) << "no hint, no press";
     board->showHint({0, 1}, Direction::Right);
     ASSERT_TRUE(board->isShowingHint());
-    QImage image = render(*board);
-    EXPECT_TRUE(near(pixelAt(image, 50, 150), QColor::fromRgba(0xFF2196F3), 40))
-        << "the arrow across the piece";
-    EXPECT_TRUE(near(pixelAt(image, 10, 150), Qt::white, 60)) << "the ring round it";
+    board->hintDriver().setElapsed(int(RenderPuzzle::hintArrivalDuration.count()));
+    ASSERT_EQ(board->hintDriver().status(), Status::Finished);
+    const QImage image = render(*board);
+    const QColor blue = QColor::fromRgba(0xFF2196F3);
+    EXPECT_TRUE(near(pixelAt(image, 100, 150), blue, 40)) << "the arrow across the leading edge";
+    EXPECT_TRUE(near(pixelAt(image, 85, 150), blue, 40)) << "its shaft, on the piece";
+    EXPECT_TRUE(near(pixelAt(image, 106, 150), blue, 40)) << "its head, over the next cell";
+    EXPECT_TRUE(near(pixelAt(image, 4, 150), Qt::white, 60)) << "the ring along the edge";
+    EXPECT_TRUE(near(pixelAt(image, 50, 104), Qt::white, 60));
+    for (int x = 26; x <= 74; x += 4) {
+        for (int y = 126; y <= 174; y += 4) {
+            ASSERT_EQ(pixelAt(image, x, y), pixelAt(plain, x, y))
+                << "the middle of the picture stays clear, at " << x << ", " << y;
+        }
+    }
     EXPECT_TRUE(near(pixelAt(image, 250, 150), pixelAt(plain, 250, 150))) << "nothing else";
     if (const QByteArray folder = qgetenv("BOARD_SHOTS"); !folder.isEmpty()) {
         image.save(QString::fromLocal8Bit(folder) + "/hint-2x3.png");
     }
+    EXPECT_TRUE(board->isShowingHint()) << "once it has arrived it stays";
+    EXPECT_EQ(render(*board), image);
 
-    board->hintDriver().setElapsed(1000);
-    EXPECT_TRUE(board->isShowingHint());
-    board->hintDriver().setElapsed(2000);
-    EXPECT_FALSE(board->isShowingHint());
-    EXPECT_EQ(render(*board), plain);
+    ASSERT_TRUE(board->pressHint()); // Return: the press it shows
+    EXPECT_FALSE(board->isShowingHint()) << "the move ends it";
+    EXPECT_EQ(grid->moveCt(), 2);
+    EXPECT_EQ(grid->blankCell(), (Point{0, 1}));
 
     board->showHint({0, 1}, Direction::Right);
-    board->ShiftDirection(Direction::Right); // any move ends it
+    board->ShiftDirection(Direction::Left); // any move ends it
     EXPECT_FALSE(board->isShowingHint());
-    EXPECT_EQ(grid->moveCt(), 2);
+    EXPECT_EQ(grid->moveCt(), 3);
 }
 
 TEST_F(RenderPuzzleTest, NotificationsAfterTheBoardIsGoneReachNothing) {

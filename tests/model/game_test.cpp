@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 namespace vardello {
 namespace {
@@ -126,6 +127,66 @@ TEST(Game, EveryKindOfMoveIsTakenBackWholeAndMadeAgain) {
         EXPECT_EQ(back.direction, (Direction{-move.direction.dx, -move.direction.dy}));
         EXPECT_EQ(played.told[2].pieces, move.pieces);
         EXPECT_EQ(played.told[2].direction, move.direction);
+    }
+}
+
+TEST(Game, ShiftArrowMakesTheLongestLineMoveThatWayAsOneMoveUndoneWhole) {
+    struct Row {
+        const char* name;
+        int colCt;
+        int rowCt;
+        const char* layout;
+        Direction direction;
+        const char* after; // empty: nothing moves, as with the arrow alone
+        std::size_t pieces;
+    };
+    const Row rows[] = {
+        {"a row of unit tiles", 4, 2, "1 2 3 4 5 6 7 (x 8)", Direction::Right,
+         "1 2 3 4 / _ 5 6 7", 3},
+        {"a column of one", 4, 2, "1 2 3 4 5 6 7 (x 8)", Direction::Down, "1 2 3 _ / 5 6 7 4", 1},
+        {"nothing beyond the board's edge", 4, 2, "1 2 3 4 5 6 7 (x 8)", Direction::Left, "", 0},
+        {"a merged tile along the row", 4, 2, "1 2 3 4 (h 5 6) 7 (x 8)", Direction::Right,
+         "1 2 3 4 / _ 5 6 7", 2},
+        {"a merged tile along the column", 2, 4, "(v 1 3) 2 4 5 6 (x 7) 8", Direction::Down,
+         "_ 2 / 1 4 / 3 6 / 5 8", 2},
+        {"a merged tile across the row stops it", 4, 2, "1 (v 2 6) 3 4 5 7 (x 8)",
+         Direction::Right, "1 2 3 4 / 5 6 _ 7", 1},
+        {"a merged tile across the column stops it", 4, 3, "1 2 (h 3 4) 5 6 7 8 9 10 11 (x 12)",
+         Direction::Down, "1 2 3 4 / 5 6 7 _ / 9 10 11 8", 1},
+        {"a merged tile across, next to the blank", 3, 2, "1 (v 2 5) 3 4 (x 6)", Direction::Right,
+         "", 0},
+        {"a fixed tile stops the line", 4, 2, "1 2 3 4 5 (f 6) 7 (x 8)", Direction::Right,
+         "1 2 3 4 / 5 6 _ 7", 1},
+        {"a fixed tile next to the blank", 4, 2, "1 2 3 4 5 6 (f 7) (x 8)", Direction::Right, "",
+         0},
+        {"look-alike tiles move as pieces", 3, 2, "1 2 2 2 2 (x 3)", Direction::Right,
+         "1 2 2 / _ 2 2", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Played played(Grid::Parse(row.colCt, row.rowCt, row.layout));
+        Game& game = played.game;
+        const Snapshot before = snapshot(*game.grid());
+        const bool arrowMoves = Grid::copy(*game.grid())->ShiftDirection(row.direction) != nullptr;
+
+        const bool moved = game.shiftLine(row.direction);
+        EXPECT_EQ(moved, arrowMoves) << "a line move exactly where the arrow alone moves";
+        if (std::string(row.after).empty()) {
+            EXPECT_FALSE(moved);
+            EXPECT_EQ(snapshot(*game.grid()), before);
+            EXPECT_FALSE(game.canUndo());
+            continue;
+        }
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(boardText(*game.grid()), row.after);
+        EXPECT_EQ(game.grid()->moveCt(), 1) << "one move however long the line";
+        ASSERT_EQ(played.told.size(), 1u);
+        EXPECT_EQ(played.told[0].pieces.size(), row.pieces);
+        EXPECT_EQ(played.told[0].direction, row.direction);
+        testing::expectInvariants(*game.grid());
+
+        ASSERT_TRUE(game.undo());
+        EXPECT_EQ(snapshot(*game.grid()), before);
     }
 }
 

@@ -1,6 +1,6 @@
 // Renders the real game screen into a PNG: grab_screen WIDTHxHEIGHT out.png
-// [loading|ready|solved|help] [level] [design] [difficulty]. Used for the README's screenshots and
-// to look at arrangements.
+// [loading|ready|solved|help|hint] [level] [design] [difficulty]. Used for the README's
+// screenshots and to look at arrangements.
 #include "game/controller.h"
 #include "screen/appshell.h"
 #include "screen/myhomepage.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: grab_screen WxH out.png [loading|ready|solved|help] [level] "
+        std::fprintf(stderr, "usage: grab_screen WxH out.png [loading|ready|solved|help|hint] [level] "
                              "[design] [difficulty]\n");
         return 2;
     }
@@ -64,6 +64,14 @@ int main(int argc, char** argv) {
         auto* board = screen->boardArea()->board()->renderPuzzle();
         vardello::testing::turnEventLoopUntil(
             [&] { return !board->finalPieceDriver().isRunning(); });
+    }
+    if (mode == "hint") {
+        screen->hintAction()->trigger();
+        auto* board = screen->boardArea()->board()->renderPuzzle();
+        vardello::testing::turnEventLoopUntil([&] {
+            return board->isShowingHint() &&
+                   board->hintDriver().status() == vardello::AnimationDriver::Status::Finished;
+        });
     }
     if (mode == "help") {
         screen->howToPlayButton()->click();
