@@ -419,13 +419,12 @@ void RenderPuzzle::paintHint(QPainter& painter, const DeviceCells& cells) const 
     // the piece's own marker does.
     const QPointF along(_hintDirection.dx, _hintDirection.dy);
     const QPointF across(-along.y(), along.x());
-    const QPointF faceCell(
-        rect.left() + c * (_hintDirection.dx > 0 ? piece->width() - 0.5 : 0.5),
-        rect.top() + c * (_hintDirection.dy > 0 ? piece->height() - 0.5 : 0.5));
+    const QPointF faceCell(rect.left() + c * (_hintDirection.dx > 0 ? piece->width() - 0.5 : 0.5),
+                           rect.top() + c * (_hintDirection.dy > 0 ? piece->height() - 0.5 : 0.5));
     const QPointF edge = faceCell + along * (0.5 * c) - along * ((1.0 - e) * 0.15 * c);
     const QPointF tip = edge + along * (0.2 * c);
     const QPointF neck = edge - along * (0.1 * c);
-    const QPointF tail = edge - along * (0.19 * c);
+    const QPointF tail = edge - along * (0.16 * c);
     const double head = 0.22 * c;
     const double shaft = 0.08 * c;
     QPolygonF arrow;

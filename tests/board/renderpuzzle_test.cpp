@@ -415,7 +415,7 @@ TEST_F(RenderPuzzleTest, AHintStaysUntilTheNextMoveAndLeavesThePictureClear) {
     const QImage image = render(*board);
     const QColor blue = QColor::fromRgba(0xFF2196F3);
     EXPECT_TRUE(near(pixelAt(image, 100, 150), blue, 40)) << "the arrow across the leading edge";
-    EXPECT_TRUE(near(pixelAt(image, 85, 150), blue, 40)) << "its shaft, on the piece";
+    EXPECT_TRUE(near(pixelAt(image, 94, 150), blue, 40)) << "its head, on the piece";
     EXPECT_TRUE(near(pixelAt(image, 106, 150), blue, 40)) << "its head, over the next cell";
     EXPECT_TRUE(near(pixelAt(image, 4, 150), Qt::white, 60)) << "the ring along the edge";
     EXPECT_TRUE(near(pixelAt(image, 50, 104), Qt::white, 60));

@@ -141,16 +141,16 @@ TEST(Game, ShiftArrowMakesTheLongestLineMoveThatWayAsOneMoveUndoneWhole) {
         std::size_t pieces;
     };
     const Row rows[] = {
-        {"a row of unit tiles", 4, 2, "1 2 3 4 5 6 7 (x 8)", Direction::Right,
-         "1 2 3 4 / _ 5 6 7", 3},
+        {"a row of unit tiles", 4, 2, "1 2 3 4 5 6 7 (x 8)", Direction::Right, "1 2 3 4 / _ 5 6 7",
+         3},
         {"a column of one", 4, 2, "1 2 3 4 5 6 7 (x 8)", Direction::Down, "1 2 3 _ / 5 6 7 4", 1},
         {"nothing beyond the board's edge", 4, 2, "1 2 3 4 5 6 7 (x 8)", Direction::Left, "", 0},
         {"a merged tile along the row", 4, 2, "1 2 3 4 (h 5 6) 7 (x 8)", Direction::Right,
          "1 2 3 4 / _ 5 6 7", 2},
         {"a merged tile along the column", 2, 4, "(v 1 3) 2 4 5 6 (x 7) 8", Direction::Down,
          "_ 2 / 1 4 / 3 6 / 5 8", 2},
-        {"a merged tile across the row stops it", 4, 2, "1 (v 2 6) 3 4 5 7 (x 8)",
-         Direction::Right, "1 2 3 4 / 5 6 _ 7", 1},
+        {"a merged tile across the row stops it", 4, 2, "1 (v 2 6) 3 4 5 7 (x 8)", Direction::Right,
+         "1 2 3 4 / 5 6 _ 7", 1},
         {"a merged tile across the column stops it", 4, 3, "1 2 (h 3 4) 5 6 7 8 9 10 11 (x 12)",
          Direction::Down, "1 2 3 4 / 5 6 7 _ / 9 10 11 8", 1},
         {"a merged tile across, next to the blank", 3, 2, "1 (v 2 5) 3 4 (x 6)", Direction::Right,

@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: grab_screen WxH out.png [loading|ready|solved|help|hint] [level] "
-                             "[design] [difficulty]\n");
+        std::fprintf(stderr,
+                     "usage: grab_screen WxH out.png [loading|ready|solved|help|hint] [level] "
+                     "[design] [difficulty]\n");
         return 2;
     }
     vardello::setUpApplication(app);

@@ -346,6 +346,69 @@ TEST_F(Screen, WhileSolvePlaysThePlayersFirstInputStopsItAndThenDoesWhatItAlways
     }
 }
 
+TEST_F(Screen, ShiftArrowSlidesTheWholeLineToTheBoardsEdgeAndCtrlZTakesItBack) {
+    // Intro A has unit tiles only: a line move that way runs to the far edge of the board.
+    screen->boardArea()->setFocus();
+    struct Row {
+        Qt::Key key;
+        Direction direction;
+    };
+    const Row rows[] = {{Qt::Key_Left, Direction::Left},
+                        {Qt::Key_Right, Direction::Right},
+                        {Qt::Key_Up, Direction::Up},
+                        {Qt::Key_Down, Direction::Down}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(directionName(row.direction));
+        const Point blank = grid().blankCell();
+        const int moves = grid().moveCt();
+        const Point far{row.direction.dx < 0   ? grid().maxX()
+                        : row.direction.dx > 0 ? 0
+                                               : blank.x,
+                        row.direction.dy < 0   ? grid().maxY()
+                        : row.direction.dy > 0 ? 0
+                                               : blank.y};
+        QTest::keyClick(screen->boardArea(), row.key, Qt::ShiftModifier);
+        EXPECT_EQ(grid().blankCell(), far);
+        EXPECT_EQ(grid().moveCt(), moves + (far == blank ? 0 : 1)) << "one move, or none";
+        if (far == blank) {
+            continue;
+        }
+        EXPECT_TRUE(board()->moveDriver().isRunning()) << "animated like a click";
+        QTest::keyClick(screen->boardArea(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(grid().blankCell(), blank);
+        EXPECT_EQ(grid().moveCt(), moves);
+        QTest::keyClick(screen->boardArea(), row.key, Qt::ShiftModifier); // and again, kept
+    }
+}
+
+TEST_F(Screen, HThenReturnPlaysTheHintsOneByOneAndEachStaysUntilItsMove) {
+    screen->boardArea()->setFocus();
+    QTest::keyClick(screen->boardArea(), Qt::Key_Return);
+    EXPECT_EQ(grid().moveCt(), 0) << "Return without a hint moves nothing";
+    for (int step = 1; step <= 3 && !grid().isSolved(); ++step) {
+        SCOPED_TRACE(step);
+        QTest::keyClick(screen->boardArea(), Qt::Key_H);
+        ASSERT_TRUE(turnEventLoopUntil(
+            [this] {
+                return board()->isShowingHint() &&
+                       board()->hintDriver().status() == AnimationDriver::Status::Finished;
+            },
+            30000));
+        turnEventLoop();
+        EXPECT_TRUE(board()->isShowingHint()) << "it stays once it has arrived";
+        const Point cell = *board()->hintCell();
+        auto expected = Grid::copy(grid());
+        ASSERT_TRUE(expected->Cascade(*expected->pieceAt(cell.x, cell.y)));
+
+        QTest::keyClick(screen->boardArea(), step == 2 ? Qt::Key_Enter : Qt::Key_Return,
+                        step == 2 ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(grid().moveCt(), step);
+        EXPECT_EQ(grid().ComputeTileKeyMatrix(), expected->ComputeTileKeyMatrix());
+        EXPECT_EQ(grid().blankCell(), expected->blankCell());
+        EXPECT_FALSE(board()->isShowingHint()) << "its move ends it";
+    }
+}
+
 TEST_F(Screen, RightClickMenuKeyAndShiftF10OpenTheBoardMenu) {
     QMenu* menu = screen->boardMenu();
     // The menu runs its own event loop: a zero timer looks from inside it and closes it.
