@@ -3,6 +3,7 @@
 
 #include "game/assetbundle.h"
 #include "game/controller.h"
+#include "screen/accessibility.h"
 #include "screen/myhomepage.h"
 #include "screen/theme.h"
 
@@ -147,6 +148,7 @@ void setUpApplication(QApplication& app) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(14);
     app.setFont(font);
+    installAccessibility();
 }
 
 namespace {

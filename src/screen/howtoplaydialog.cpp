@@ -42,6 +42,7 @@ HowToPlayDialog::HowToPlayDialog(QWidget* window)
     _panelLayout->addWidget(_ok, 0, Qt::AlignHCenter);
     // Enter on the focused "OK" presses it; Escape goes on to the dialog.
     _ok->setAutoDefault(true);
+    _ok->setDefault(true);
     _ok->installEventFilter(this);
     connect(_ok, &QPushButton::clicked, this, &HowToPlayDialog::requestClose);
     setTabOrder(_panel, _ok);

@@ -5,10 +5,13 @@
 #include "board/animatedpuzzle.h"
 #include "board/renderpuzzle.h"
 #include "board/thumbnail.h"
+#include "board/boardspeech.h"
 #include "game/controller.h"
+#include "screen/accessibility.h"
 #include "screen/arrangement.h"
 #include "screen/boardarea.h"
 #include "screen/boardfocus.h"
+#include "screen/boardnarrator.h"
 #include "screen/compactbutton.h"
 #include "screen/dropdown.h"
 #include "screen/howtoplaydialog.h"
@@ -75,9 +78,11 @@ QSize cellsOf(const Grid& grid) {
 MyHomePage::MyHomePage(QWidget* parent) : MyHomePage(defaultAssetBundle(), parent) {}
 
 MyHomePage::MyHomePage(std::shared_ptr<const AssetBundle> bundle, QWidget* parent)
-    : QWidget(parent), _state(std::make_unique<MyHomePageState>(std::move(bundle))) {
+    : QWidget(parent), _state(std::make_unique<MyHomePageState>(bundle)) {
     setAutoFillBackground(false);
+    installAccessibility();
     createWidgets();
+    _narrator = new BoardNarrator(_boardArea, std::move(bundle));
     connectController();
     build();
 }
@@ -96,6 +101,7 @@ void MyHomePage::createWidgets() {
         label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
         list = new DropDown(this);
         list->setObjectName(QString::fromLatin1(name) + QStringLiteral("List"));
+        label->setBuddy(list); // a screen reader names the list by its label
     };
     addSelection("Tile Layout:", "tileLayout", _tileLayoutLabel, _levelList);
     addSelection("Difficulty:", "difficulty", _difficultyLabel, _difficultyList);
@@ -183,6 +189,7 @@ std::array<QPushButton*, 4> MyHomePage::buttons() const {
 }
 
 void MyHomePage::showHint(Point cell, Direction direction) {
+    _narrator->hint(cell, direction);
     if (AnimatedPuzzle* board = _boardArea->board()) {
         board->renderPuzzle()->showHint(cell, direction);
     }
@@ -202,6 +209,7 @@ void MyHomePage::openHelp() {
         return;
     }
     _dialog = HowToPlayDialog::open(window());
+    narrateHelp(_dialog);
     _focus->dialogOpened();
     connect(_dialog, &HowToPlayDialog::closed, _focus, &BoardFocus::dialogClosed);
 }
@@ -249,8 +257,17 @@ void MyHomePage::build() {
         if (_boardArea->board() == nullptr || _boardKey != state.puzzleKey()) {
             _boardArea->setBoard(new AnimatedPuzzle(state.game(), state.images()));
             _boardKey = state.puzzleKey();
+            _narrator->follow(state.game(), QString::fromStdString(state.designFolders().at(
+                                                state.selectedDesignKey())));
+        }
+        if (_thumbnail) {
+            _thumbnail->setAccessibleName(
+                goalDescription(*state.immutableGrid(), _narrator->patches()));
         }
     } else {
+        if (_boardArea->board() != nullptr) {
+            _narrator->stop();
+        }
         _boardArea->setBoard(nullptr);
     }
     _boardArea->setVisible(loaded);

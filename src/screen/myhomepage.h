@@ -23,6 +23,7 @@ struct Arrangement;
 class AssetBundle;
 class BoardArea;
 class BoardFocus;
+class BoardNarrator;
 class DropDown;
 class MoveCountLine;
 class MyHomePageState;
@@ -107,6 +108,7 @@ private:
     QPointer<HowToPlayDialog> _dialog;
     BoardCommands* _commands = nullptr;
     BoardFocus* _focus = nullptr;
+    BoardNarrator* _narrator = nullptr; // a child of the board area
 
     std::shared_ptr<Grid> _overlayGrid; // the grid whose moves set the overlay's opacity
     Notifier::Subscription _solvedSubscription;

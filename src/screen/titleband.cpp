@@ -62,6 +62,7 @@ TitleBand::TitleBand(QImage title, QWidget* parent)
     : QWidget(parent), _titleSize(title.size()), _picture(new TitlePicture(std::move(title), this)),
       _creditTop(t(tr("Slide the tiles,"), 12, false, this)),
       _creditBottom(t(tr("piece the quilt"), 12, false, this)) {
+    _picture->setAccessibleName(QStringLiteral("Vardello")); // the wordmark
     for (QLabel* label : {_picture, _creditTop, _creditBottom}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

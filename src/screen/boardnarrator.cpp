@@ -1,0 +1,169 @@
+// The board's news for a screen reader.
+#include "screen/boardnarrator.h"
+
+#include "game/assetbundle.h"
+#include "screen/boardaccessible.h"
+#include "screen/boardarea.h"
+
+#include <QAccessible>
+
+#include <algorithm>
+#include <utility>
+
+namespace vardello {
+
+namespace {
+
+std::vector<Piece*> sorted(std::vector<Piece*> pieces) {
+    std::sort(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+Direction opposite(Direction direction) {
+    return Direction{-direction.dx, -direction.dy};
+}
+
+} // namespace
+
+BoardNarrator::BoardNarrator(BoardArea* area, std::shared_ptr<const AssetBundle> bundle)
+    : QObject(area), _area(area), _bundle(std::move(bundle)) {
+    setObjectName(QStringLiteral("boardNarrator"));
+}
+
+BoardNarrator* BoardNarrator::of(const QObject* area) {
+    return area == nullptr ? nullptr
+                           : area->findChild<BoardNarrator*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QString BoardNarrator::patchesAssetName(const QString& folder) {
+    return QStringLiteral("assets/images/") + folder + QStringLiteral("/patches.txt");
+}
+
+void BoardNarrator::follow(std::shared_ptr<Game> game, const QString& designFolder) {
+    if (designFolder != _folder) {
+        _folder = designFolder;
+        // A few hundred bytes, read once per design; a design without descriptions has none.
+        const AssetRead read = _bundle ? _bundle->read(patchesAssetName(_folder)) : AssetRead{};
+        _patches = read.ok ? parsePatchDescriptions(read.bytes) : PatchDescriptions{};
+    }
+    _subscription.cancel();
+    _game = std::move(game);
+    _taken.clear();
+    _movesToUndo = _game->movesToUndo();
+    _subscription = _game->listen([this](const Game::Move& move) { moved(move); });
+    const bool reshaped = _colCt != _game->grid()->colCt() ||
+                          _cellNames.size() != static_cast<qsizetype>(_game->grid()->colCt() *
+                                                                      _game->grid()->rowCt());
+    _colCt = _game->grid()->colCt();
+    announce(boardState(*_game->grid()));
+    followCells(reshaped);
+}
+
+void BoardNarrator::stop() {
+    _subscription.cancel();
+    _game.reset();
+    _taken.clear();
+    announce(QStringLiteral("Loading the pictures."));
+    followCells(!_cellNames.isEmpty());
+}
+
+void BoardNarrator::hint(Point cell, Direction direction) {
+    if (_game) {
+        announce(hintSentence(*_game->grid(), cell, direction));
+    }
+}
+
+void BoardNarrator::moved(const Game::Move& move) {
+    const Grid& grid = *_game->grid();
+    const std::size_t movesToUndo = _game->movesToUndo();
+    QString what = moveSentence(grid, move);
+    if (movesToUndo < _movesToUndo) {
+        _taken.push_back(Taken{sorted(move.pieces), move.direction});
+        what = QStringLiteral("Undo: ") + what;
+    } else if (!_taken.empty() && _taken.back().pieces == sorted(move.pieces) &&
+               opposite(_taken.back().direction) == move.direction &&
+               _game->canRedo() == (_taken.size() > 1)) {
+        _taken.pop_back();
+        what = QStringLiteral("Redo: ") + what;
+    } else {
+        _taken.clear();
+    }
+    _movesToUndo = movesToUndo;
+    announce(what + QLatin1Char(' ') + boardState(grid));
+    followCells(false);
+}
+
+void BoardNarrator::announce(const QString& text) {
+    _description = text;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(_area, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QStringList BoardNarrator::currentCellNames() const {
+    QStringList names;
+    if (!_game) {
+        return names;
+    }
+    const Grid& grid = *_game->grid();
+    for (int y = 0; y < grid.rowCt(); ++y) {
+        for (int x = 0; x < grid.colCt(); ++x) {
+            names << cellName(grid, Point{x, y});
+        }
+    }
+    return names;
+}
+
+void BoardNarrator::followCells(bool reshaped) {
+    const QStringList names = currentCellNames();
+    const QStringList before = std::exchange(_cellNames, names);
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    if (reshaped) {
+        // Other rows and columns: the cells are made anew.
+        QAccessibleTableModelChangeEvent reset(_area, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+        QAccessibleEvent reorder(_area, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reorder);
+        return;
+    }
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(_area);
+    if (table == nullptr || table->tableInterface() == nullptr || _colCt == 0) {
+        return;
+    }
+    int firstRow = -1;
+    int lastRow = -1;
+    int firstColumn = _colCt;
+    int lastColumn = -1;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i < before.size() && names[i] == before[i]) {
+            continue;
+        }
+        const int row = static_cast<int>(i) / _colCt;
+        const int column = static_cast<int>(i) % _colCt;
+        if (QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column)) {
+            QAccessibleEvent changed(cell, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+            if (!_patches.empty()) {
+                QAccessibleEvent pictured(cell, QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&pictured);
+            }
+        }
+        firstRow = firstRow < 0 ? row : firstRow;
+        lastRow = row;
+        firstColumn = std::min(firstColumn, column);
+        lastColumn = std::max(lastColumn, column);
+    }
+    if (firstRow >= 0) {
+        QAccessibleTableModelChangeEvent data(_area, QAccessibleTableModelChangeEvent::DataChanged);
+        data.setFirstRow(firstRow);
+        data.setLastRow(lastRow);
+        data.setFirstColumn(firstColumn);
+        data.setLastColumn(lastColumn);
+        QAccessible::updateAccessibility(&data);
+    }
+}
+
+} // namespace vardello
