@@ -185,12 +185,13 @@ QString moveSentence(const Grid& grid, const Game::Move& move) {
     if (move.pieces.empty()) {
         return {};
     }
-    const QString slid = QStringLiteral("Slid ") + directionWord(move.direction);
+    const QString slid = QStringLiteral("slid ") + directionWord(move.direction);
     if (move.pieces.size() == 1) {
         const Piece& piece = *move.pieces.front();
         const Point after = piece.topLeft();
         const Point before{after.x - move.direction.dx, after.y - move.direction.dy};
-        QString sentence = slid + QStringLiteral(": ") +
+        QString sentence = QStringLiteral("Slid ") + directionWord(move.direction) +
+                           QStringLiteral(" from ") +
                            extentPlace(before, piece.width(), piece.height()) +
                            QStringLiteral(" to ") +
                            extentPlace(after, piece.width(), piece.height());
@@ -206,8 +207,8 @@ QString moveSentence(const Grid& grid, const Game::Move& move) {
                                                            : topLeft.x,
                         move.direction == Direction::Down ? topLeft.y + first.height() - 1
                                                           : topLeft.y};
-    return slid + QStringLiteral(": %1 pieces into ").arg(move.pieces.size()) +
-           cellPlace(entered) + QLatin1Char('.');
+    return QStringLiteral("%1 pieces ").arg(move.pieces.size()) + slid +
+           QStringLiteral(" into ") + cellPlace(entered) + QLatin1Char('.');
 }
 
 QString hintSentence(const Grid& grid, Point cell, Direction direction) {

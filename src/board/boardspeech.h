@@ -41,8 +41,9 @@ int patchesInPlace(const Grid& grid);
 // column 3." or, once solved, the move count line's "Solved in 4 moves!".
 QString boardState(const Grid& grid);
 
-// A move the grid has just made, read after it: "Left: row 2, column 3 to row 2, column 2." or,
-// for a line move, "Left: 3 pieces, row 2, columns 2 to 4."
+// A move the grid has just made, read after it: "Slid left from row 2, column 3 to row 2,
+// column 2." (", in place." when all its patches are) or, for a line move, "3 pieces slid left
+// into row 2, column 1."
 QString moveSentence(const Grid& grid, const Game::Move& move);
 
 // "Hint: click row 3, column 2; it slides left." (or "…; it and 2 more slide left." for a line

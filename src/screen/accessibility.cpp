@@ -130,6 +130,21 @@ void nameAfterPage(QWidget* panel, const Pager& pager) {
 
 } // namespace
 
+namespace {
+AccessibilityWatcher accessibilityWatcher = nullptr;
+} // namespace
+
+void tellScreenReader(QAccessibleEvent& event) {
+    if (accessibilityWatcher != nullptr) {
+        accessibilityWatcher(&event);
+    }
+    QAccessible::updateAccessibility(&event);
+}
+
+void watchAccessibilityEvents(AccessibilityWatcher watcher) {
+    accessibilityWatcher = watcher;
+}
+
 void installAccessibility() {
     static bool installed = false;
     if (installed) {
@@ -146,10 +161,8 @@ void narrateHelp(HowToPlayDialog* dialog) {
     QObject::connect(pager->animation(), &QVariantAnimation::finished, panel,
                      [panel, pager] {
                          nameAfterPage(panel, *pager);
-                         if (QAccessible::isActive()) {
-                             QAccessibleEvent reorder(pager, QAccessible::ObjectReorder);
-                             QAccessible::updateAccessibility(&reorder);
-                         }
+                         QAccessibleEvent reorder(pager, QAccessible::ObjectReorder);
+                         tellScreenReader(reorder);
                      });
 }
 

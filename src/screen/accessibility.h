@@ -3,6 +3,8 @@
 // Play a dialog whose pager shows a screen reader only the page on screen.
 #pragma once
 
+class QAccessibleEvent;
+
 namespace vardello {
 
 class HowToPlayDialog;
@@ -15,5 +17,14 @@ void installAccessibility();
 // text as description, following every page change, so a screen reader reads each page as the
 // player turns to it.
 void narrateHelp(HowToPlayDialog* dialog);
+
+// Hands an event to the screen reader, through Qt, and to the watcher, if one is set.
+void tellScreenReader(QAccessibleEvent& event);
+// Sees every event tellScreenReader sends, whether or not a screen reader listens. Qt's own
+// update handler hears nothing where the platform has no accessibility (the offscreen platform
+// of the tests: measured, QAccessible::isActive() stays false there even after setActive), so
+// tests watch here. nullptr stops watching.
+using AccessibilityWatcher = void (*)(QAccessibleEvent* event);
+void watchAccessibilityEvents(AccessibilityWatcher watcher);
 
 } // namespace vardello

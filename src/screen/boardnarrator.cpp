@@ -2,6 +2,7 @@
 #include "screen/boardnarrator.h"
 
 #include "game/assetbundle.h"
+#include "screen/accessibility.h"
 #include "screen/boardaccessible.h"
 #include "screen/boardarea.h"
 
@@ -77,14 +78,21 @@ void BoardNarrator::moved(const Game::Move& move) {
     const Grid& grid = *_game->grid();
     const std::size_t movesToUndo = _game->movesToUndo();
     QString what = moveSentence(grid, move);
+    // "Undo: slid left from …".
+    const auto after = [&what](const char* command) {
+        if (!what.isEmpty()) {
+            what[0] = what[0].toLower();
+        }
+        what = QLatin1String(command) + what;
+    };
     if (movesToUndo < _movesToUndo) {
         _taken.push_back(Taken{sorted(move.pieces), move.direction});
-        what = QStringLiteral("Undo: ") + what;
+        after("Undo: ");
     } else if (!_taken.empty() && _taken.back().pieces == sorted(move.pieces) &&
                opposite(_taken.back().direction) == move.direction &&
                _game->canRedo() == (_taken.size() > 1)) {
         _taken.pop_back();
-        what = QStringLiteral("Redo: ") + what;
+        after("Redo: ");
     } else {
         _taken.clear();
     }
@@ -95,10 +103,10 @@ void BoardNarrator::moved(const Game::Move& move) {
 
 void BoardNarrator::announce(const QString& text) {
     _description = text;
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(_area, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // Sent whether or not a screen reader listens now: Qt hands the event on only to one that
+    // does, and one that starts later asks for the description itself.
+    QAccessibleEvent event(_area, QAccessible::DescriptionChanged);
+    tellScreenReader(event);
 }
 
 QStringList BoardNarrator::currentCellNames() const {
@@ -118,15 +126,12 @@ QStringList BoardNarrator::currentCellNames() const {
 void BoardNarrator::followCells(bool reshaped) {
     const QStringList names = currentCellNames();
     const QStringList before = std::exchange(_cellNames, names);
-    if (!QAccessible::isActive()) {
-        return;
-    }
     if (reshaped) {
         // Other rows and columns: the cells are made anew.
         QAccessibleTableModelChangeEvent reset(_area, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
+        tellScreenReader(reset);
         QAccessibleEvent reorder(_area, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&reorder);
+        tellScreenReader(reorder);
         return;
     }
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(_area);
@@ -145,10 +150,10 @@ void BoardNarrator::followCells(bool reshaped) {
         const int column = static_cast<int>(i) % _colCt;
         if (QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column)) {
             QAccessibleEvent changed(cell, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&changed);
+            tellScreenReader(changed);
             if (!_patches.empty()) {
                 QAccessibleEvent pictured(cell, QAccessible::DescriptionChanged);
-                QAccessible::updateAccessibility(&pictured);
+                tellScreenReader(pictured);
             }
         }
         firstRow = firstRow < 0 ? row : firstRow;
@@ -162,7 +167,7 @@ void BoardNarrator::followCells(bool reshaped) {
         data.setLastRow(lastRow);
         data.setFirstColumn(firstColumn);
         data.setLastColumn(lastColumn);
-        QAccessible::updateAccessibility(&data);
+        tellScreenReader(data);
     }
 }
 
