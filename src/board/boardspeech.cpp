@@ -141,7 +141,8 @@ QString cellName(const Grid& grid, Point cell) {
     } else if (sides.size() == 2) {
         const bool across = piece->width() >= 2;
         name += QStringLiteral(", merged with the cells ") +
-                (across ? QStringLiteral("to its ") : QString()) + sides.join(QStringLiteral(" and "));
+                (across ? QStringLiteral("to its ") : QString()) +
+                sides.join(QStringLiteral(" and "));
     }
     return name;
 }
@@ -190,11 +191,10 @@ QString moveSentence(const Grid& grid, const Game::Move& move) {
         const Piece& piece = *move.pieces.front();
         const Point after = piece.topLeft();
         const Point before{after.x - move.direction.dx, after.y - move.direction.dy};
-        QString sentence = QStringLiteral("Slid ") + directionWord(move.direction) +
-                           QStringLiteral(" from ") +
-                           extentPlace(before, piece.width(), piece.height()) +
-                           QStringLiteral(" to ") +
-                           extentPlace(after, piece.width(), piece.height());
+        QString sentence =
+            QStringLiteral("Slid ") + directionWord(move.direction) + QStringLiteral(" from ") +
+            extentPlace(before, piece.width(), piece.height()) + QStringLiteral(" to ") +
+            extentPlace(after, piece.width(), piece.height());
         if (pieceInPlace(piece, grid.solutionTileKeyMatrix())) {
             sentence += QStringLiteral(", in place");
         }
@@ -203,12 +203,11 @@ QString moveSentence(const Grid& grid, const Game::Move& move) {
     // The piece next to the blank moved first, into the cell the blank left.
     const Piece& first = *move.pieces.front();
     const Point topLeft = first.topLeft();
-    const Point entered{move.direction == Direction::Right ? topLeft.x + first.width() - 1
-                                                           : topLeft.x,
-                        move.direction == Direction::Down ? topLeft.y + first.height() - 1
-                                                          : topLeft.y};
-    return QStringLiteral("%1 pieces ").arg(move.pieces.size()) + slid +
-           QStringLiteral(" into ") + cellPlace(entered) + QLatin1Char('.');
+    const Point entered{
+        move.direction == Direction::Right ? topLeft.x + first.width() - 1 : topLeft.x,
+        move.direction == Direction::Down ? topLeft.y + first.height() - 1 : topLeft.y};
+    return QStringLiteral("%1 pieces ").arg(move.pieces.size()) + slid + QStringLiteral(" into ") +
+           cellPlace(entered) + QLatin1Char('.');
 }
 
 QString hintSentence(const Grid& grid, Point cell, Direction direction) {

@@ -158,12 +158,11 @@ void narrateHelp(HowToPlayDialog* dialog) {
     Pager* pager = dialog->pager();
     QWidget* panel = dialog->panel();
     nameAfterPage(panel, *pager);
-    QObject::connect(pager->animation(), &QVariantAnimation::finished, panel,
-                     [panel, pager] {
-                         nameAfterPage(panel, *pager);
-                         QAccessibleEvent reorder(pager, QAccessible::ObjectReorder);
-                         tellScreenReader(reorder);
-                     });
+    QObject::connect(pager->animation(), &QVariantAnimation::finished, panel, [panel, pager] {
+        nameAfterPage(panel, *pager);
+        QAccessibleEvent reorder(pager, QAccessible::ObjectReorder);
+        tellScreenReader(reorder);
+    });
 }
 
 } // namespace vardello

@@ -194,8 +194,8 @@ QRect BoardAccessible::cellRect(int row, int column) const {
     const double c = cellSizeFor(size, shown->colCt(), shown->rowCt());
     const QPointF origin = boardOrigin(size, shown->colCt(), shown->rowCt());
     const QRectF cell(origin + QPointF(column * c, row * c), QSizeF(c, c));
-    return QRect(puzzle->mapToGlobal(cell.topLeft().toPoint()), QSize(static_cast<int>(c),
-                                                                       static_cast<int>(c)));
+    return QRect(puzzle->mapToGlobal(cell.topLeft().toPoint()),
+                 QSize(static_cast<int>(c), static_cast<int>(c)));
 }
 
 QString BoardAccessible::columnDescription(int column) const {

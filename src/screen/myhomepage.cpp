@@ -3,9 +3,9 @@
 #include "screen/myhomepage.h"
 
 #include "board/animatedpuzzle.h"
+#include "board/boardspeech.h"
 #include "board/renderpuzzle.h"
 #include "board/thumbnail.h"
-#include "board/boardspeech.h"
 #include "game/controller.h"
 #include "screen/accessibility.h"
 #include "screen/arrangement.h"

@@ -199,21 +199,26 @@ TEST_F(ScreenReader, MovesUndoRedoHintAndTheSolvingMoveReachTheFocusedBoard) {
         return [pressed](MyHomePage& shown) { QTest::keyClick(shown.boardArea(), pressed); };
     };
     const Step steps[] = {
-        {"a move", key(Qt::Key_Right),
+        {"a move",
+         key(Qt::Key_Right),
          "Slid right from row 2, column 2 to row 2, column 3. "
          "Moves = 1; 4 of 5 patches in place; the blank at row 2, column 2.",
          {{1, 1}, {1, 2}}},
-        {"an undo", [](MyHomePage& shown) { shown.undoAction()->trigger(); },
+        {"an undo",
+         [](MyHomePage& shown) { shown.undoAction()->trigger(); },
          "Undo: slid left from row 2, column 3 to row 2, column 2, in place. Solved in 0 moves!",
          {{1, 1}, {1, 2}}},
-        {"a redo", [](MyHomePage& shown) { shown.redoAction()->trigger(); },
+        {"a redo",
+         [](MyHomePage& shown) { shown.redoAction()->trigger(); },
          "Redo: slid right from row 2, column 2 to row 2, column 3. "
          "Moves = 1; 4 of 5 patches in place; the blank at row 2, column 2.",
          {{1, 1}, {1, 2}}},
-        {"a hint", [](MyHomePage& shown) { shown.hintAction()->trigger(); },
+        {"a hint",
+         [](MyHomePage& shown) { shown.hintAction()->trigger(); },
          "Hint: click row 2, column 3; it slides left.",
          {}},
-        {"the solving move", key(Qt::Key_Left),
+        {"the solving move",
+         key(Qt::Key_Left),
          "Slid left from row 2, column 3 to row 2, column 2, in place. Solved in 2 moves!",
          {{1, 1}, {1, 2}}},
     };
@@ -231,7 +236,8 @@ TEST_F(ScreenReader, MovesUndoRedoHintAndTheSolvingMoveReachTheFocusedBoard) {
             return false;
         };
         // The hint is found off the UI thread.
-        EXPECT_TRUE(turnEventLoopUntil(told)) << board()->text(QAccessible::Description).toStdString();
+        EXPECT_TRUE(turnEventLoopUntil(told))
+            << board()->text(QAccessible::Description).toStdString();
         EXPECT_EQ(board()->text(QAccessible::Description), step.description);
         std::set<std::pair<int, int>> renamed;
         for (const Heard& event : heard()) {
@@ -293,21 +299,70 @@ TEST(BoardCells, NameWhatTheyHoldAndWhereItBelongs) {
     const char* merged = "1 (h 2 3) 4 5 6 7 8 9 10 11 (x 12)";
     const char* ring = "1 2 2 3 4 5 5 6 7 8 8 (x 9)";
     const Case cases[] = {
-        {"unit in place", 4, 3, intro, {}, {0, 0}, "row 1, column 1: the patch of row 1, column 1, in place"},
-        {"unit moved", 4, 3, intro, {right}, {3, 2}, "row 3, column 4: the patch of row 3, column 3"},
+        {"unit in place",
+         4,
+         3,
+         intro,
+         {},
+         {0, 0},
+         "row 1, column 1: the patch of row 1, column 1, in place"},
+        {"unit moved",
+         4,
+         3,
+         intro,
+         {right},
+         {3, 2},
+         "row 3, column 4: the patch of row 3, column 3"},
         {"blank", 4, 3, intro, {right}, {2, 2}, "row 3, column 3: blank"},
-        {"fixed", 4, 3, "1 2 3 4 5 (f 6) 7 8 9 10 11 (x 12)", {}, {1, 1},
+        {"fixed",
+         4,
+         3,
+         "1 2 3 4 5 (f 6) 7 8 9 10 11 (x 12)",
+         {},
+         {1, 1},
          "row 2, column 2: the patch of row 2, column 2, in place, fixed"},
-        {"merged, left cell", 4, 3, merged, {}, {1, 0},
-         "row 1, column 2: the patch of row 1, column 2, in place, merged with the cell to its right"},
-        {"merged, moved", 4, 3, merged, {down, down, right}, {3, 0},
+        {"merged, left cell",
+         4,
+         3,
+         merged,
+         {},
+         {1, 0},
+         "row 1, column 2: the patch of row 1, column 2, in place, merged with the cell to its "
+         "right"},
+        {"merged, moved",
+         4,
+         3,
+         merged,
+         {down, down, right},
+         {3, 0},
          "row 1, column 4: the patch of row 1, column 3, merged with the cell to its left"},
-        {"merged, blank behind it", 4, 3, merged, {down, down, right}, {1, 0}, "row 1, column 2: blank"},
-        {"look-alike", 4, 3, ring, {}, {1, 0},
+        {"merged, blank behind it",
+         4,
+         3,
+         merged,
+         {down, down, right},
+         {1, 0},
+         "row 1, column 2: blank"},
+        {"look-alike",
+         4,
+         3,
+         ring,
+         {},
+         {1, 0},
          "row 1, column 2: the patch of row 1, column 2 or row 1, column 3, in place"},
-        {"look-alike moved", 4, 3, ring, {down, down, right}, {3, 0},
+        {"look-alike moved",
+         4,
+         3,
+         ring,
+         {down, down, right},
+         {3, 0},
          "row 1, column 4: the patch of row 1, column 2 or row 1, column 3"},
-        {"vertical look-alikes", 4, 4, "1 2 3 4 5 (v 6 7) 7 8 9 6 10 11 12 13 (x 14)", {}, {1, 2},
+        {"vertical look-alikes",
+         4,
+         4,
+         "1 2 3 4 5 (v 6 7) 7 8 9 6 10 11 12 13 (x 14)",
+         {},
+         {1, 2},
          "row 3, column 2: the patch of row 2, column 3 or row 3, column 2, in place, "
          "merged with the cell above"},
     };

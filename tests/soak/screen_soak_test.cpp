@@ -52,11 +52,15 @@ using testing::turnEventLoopUntil;
 // Reads through to the game's pictures and watches the order of the reads. A load reads the
 // pictures of one folder in ascending key order, one after another, so with one load at a time
 // every run of reads that climbs within one folder is one load: more runs than loads started, or
-// two reads at once, mean two loads ran together.
+// two reads at once, mean two loads ran together. Other assets (a design's patch descriptions,
+// read when its board is shown) are no part of a load and pass unwatched.
 class WatchedBundle final : public AssetBundle {
 public:
     explicit WatchedBundle(std::shared_ptr<const AssetBundle> inner) : _inner(std::move(inner)) {}
     AssetRead read(const QString& assetName) const override {
+        if (!assetName.endsWith(QLatin1String(".png"))) {
+            return _inner->read(assetName);
+        }
         const int now = ++_inFlight;
         int most = _mostInFlight.load();
         while (now > most && !_mostInFlight.compare_exchange_weak(most, now)) {
