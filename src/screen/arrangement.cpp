@@ -192,12 +192,20 @@ void arrangePortrait(const Dimensions& d, const Placer& p) {
 
 // Two members spread across the width: the control column, its content centred vertically,
 // and the board section, centred vertically too.
-void arrangeLandscape(const Dimensions& d, const Placer& p) {
+void arrangeLandscape(const Dimensions& d, const SectionSizes& sizes, const Placer& p) {
     const int width = px(d.size.width());
     const int height = px(d.size.height());
     const int columnWidth = controlColumnWidth(d);
     const QSize board = p.boardSection();
     const std::vector<int> lefts = spread(0, width, {columnWidth, board.width()});
+    // A selection row wider than the column takes the free width beside the board: centred on
+    // the column as far as it can be, an ordinary gap from the window's edge and the board.
+    const int margin = px(d.space2);
+    const int rowWidth = std::clamp(selectionRowWidth(d, sizes.labels, sizes.lists), columnWidth,
+                                    std::max(columnWidth, selectionRowRoom(d)));
+    const int rowLeft =
+        std::max(std::min(lefts[0] + (columnWidth - rowWidth) / 2, lefts[1] - margin - rowWidth),
+                 std::min(margin, lefts[0]));
     const QSize goal = p.goalSection();
     const QSize buttons = p.buttonColumn();
     const int rowHeight = std::max(goal.height(), buttons.height());
@@ -205,7 +213,7 @@ void arrangeLandscape(const Dimensions& d, const Placer& p) {
     int y = (height - contentHeight) / 2;
     p.placeTitle(lefts[0], y, columnWidth);
     y += p.titleHeight() + p.gap();
-    p.placeSelectionRow(lefts[0], y, columnWidth);
+    p.placeSelectionRow(rowLeft, y, rowWidth);
     y += p.selectionHeight() + p.gap();
     const std::vector<int> rowLefts =
         spread(lefts[0], columnWidth, {goal.width(), buttons.width()});
@@ -248,7 +256,7 @@ Arrangement arrange(const Dimensions& dimensions, const SectionSizes& sizes) {
         arrangePortrait(dimensions, placer);
         break;
     case Orientation::landscape:
-        arrangeLandscape(dimensions, placer);
+        arrangeLandscape(dimensions, sizes, placer);
         break;
     case Orientation::square:
         arrangeSquare(dimensions, placer);
@@ -267,6 +275,16 @@ int controlColumnWidth(const Dimensions& dimensions) {
         break;
     }
     return px(dimensions.shorterSide());
+}
+
+int selectionRowRoom(const Dimensions& dimensions) {
+    const int columnWidth = controlColumnWidth(dimensions);
+    if (dimensions.orientation != Orientation::landscape) {
+        return columnWidth;
+    }
+    const int boardLeft =
+        spread(0, px(dimensions.size.width()), {columnWidth, px(dimensions.puzzleSize)})[1];
+    return std::max(columnWidth, boardLeft - 2 * px(dimensions.space2));
 }
 
 int selectionColumnGap(const Dimensions& dimensions) {

@@ -46,6 +46,11 @@ Arrangement arrange(const Dimensions& dimensions, const SectionSizes& sizes);
 // portrait, the control column in landscape, the box's side in square.
 int controlColumnWidth(const Dimensions& dimensions);
 
+// The width the selection row may take: the column's that holds it, and in landscape, where the
+// row needs more, all the width beside the board, less an ordinary gap at each end. The board is
+// taken at its largest, so the room follows from the window alone.
+int selectionRowRoom(const Dimensions& dimensions);
+
 // The least room between two columns of the selection row.
 int selectionColumnGap(const Dimensions& dimensions);
 
@@ -68,7 +73,8 @@ double loadMessageTextSize(const Dimensions& dimensions);
 // down the screen, or across it from the top-left corner in landscape.
 QLinearGradient backdropFade(Orientation orientation, QSize area);
 
-// The smallest text size the drop-down lists step down to when the selection row is too narrow.
-inline constexpr int smallestLegibleListTextSize = 9;
+// The smallest text size the drop-down lists step down to when the selection row is too narrow;
+// the labels step down with them and keep their proportion to the lists.
+inline constexpr int smallestLegibleListTextSize = 12;
 
 } // namespace vardello

@@ -305,7 +305,7 @@ void MyHomePage::layOut() {
     // Every section at the record's sizes, measured.
     SectionSizes sizes;
     sizes.titleHeight = _title->applyDimensions(d, controlColumnWidth(d));
-    fitSelectionRow(d, controlColumnWidth(d), sizes);
+    fitSelectionRow(d, selectionRowRoom(d), sizes);
 
     setTextSize(_goalLabel, d.h2);
     setTextSize(_goalMessage, loadMessageTextSize(d));
@@ -335,28 +335,29 @@ void MyHomePage::layOut() {
 void MyHomePage::fitSelectionRow(const Dimensions& d, int width, SectionSizes& sizes) {
     const std::array<DropDown*, 3> rowLists = lists();
     const std::array<QLabel*, 3> labels = selectionLabels();
-    const auto fits = [&](double listTextSize) {
+    const auto fits = [&](double labelTextSize, double listTextSize) {
         for (std::size_t i = 0; i < 3; ++i) {
+            setTextSize(labels[i], labelTextSize);
+            sizes.labels[i] = labels[i]->sizeHint();
             rowLists[i]->setFontSize(listTextSize);
             sizes.lists[i] = rowLists[i]->sizeHint();
         }
         return selectionRowWidth(d, sizes.labels, sizes.lists) <= width;
     };
-    for (std::size_t i = 0; i < 3; ++i) {
-        setTextSize(labels[i], d.h2);
-        sizes.labels[i] = labels[i]->sizeHint();
-        // As wide as the buttons' focus frame, whatever size the lists' text steps down to.
-        rowLists[i]->setFocusFrameWidth(theme::focusFrameWidth(d.h2));
+    for (DropDown* list : rowLists) {
+        // As wide as the buttons' focus frame, whatever size the row's text steps down to.
+        list->setFocusFrameWidth(theme::focusFrameWidth(d.h2));
     }
-    if (fits(d.dropdownFontSize)) {
+    if (fits(d.h2, d.dropdownFontSize)) {
         return;
     }
-    // Too narrow at the list size (the landscape control column is): all three lists step down
-    // together to the largest whole pixel size at which the row fits. The lists measure every
-    // entry they can ever hold, so that size follows from the window alone. Only windows too
-    // small for any legible size get shortened values.
+    // Too wide even for the room beside the board: the whole row steps down, the lists by
+    // whole pixels and the labels with them in the record's proportion, to the largest size at
+    // which it fits. The lists measure every entry they can ever hold, so that size follows from
+    // the window alone. Only windows too small for a legible size get shortened values.
+    const double labelsPerList = d.h2 / d.dropdownFontSize;
     for (int size = px(d.dropdownFontSize) - 1; size >= smallestLegibleListTextSize; --size) {
-        if (fits(size)) {
+        if (fits(size * labelsPerList, size)) {
             return;
         }
     }

@@ -75,7 +75,7 @@ private:
     void openHelp();
     void showHint(Point cell, Direction direction);
 
-    // Steps the lists' text down until the selection row fits the width, and measures it.
+    // Steps the selection row's text down until the row fits the width, and measures it.
     void fitSelectionRow(const Dimensions& d, int width, SectionSizes& sizes);
     void place(const Arrangement& arrangement);
     // The selection row and the button column, in Tab order.

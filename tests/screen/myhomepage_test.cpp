@@ -6,6 +6,7 @@
 #include "board/renderpuzzle.h"
 #include "game/controller.h"
 #include "screen/appshell.h"
+#include "screen/arrangement.h"
 #include "screen/boardarea.h"
 #include "screen/dropdown.h"
 #include "screen/howtoplaydialog.h"
@@ -33,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <map>
 
 namespace vardello {
@@ -618,6 +620,46 @@ TEST_F(Screen, TheSelectionRowShowsWholeValuesWithRoomBetweenColumns) {
             for (int i = 0; i < 2; ++i) {
                 EXPECT_GE(columns[i + 1].left() - columns[i].right() - 1, px(d.space1) - 1);
             }
+        }
+    }
+}
+
+TEST_F(Screen, LandscapeListsStayLegibleAtFourFifthsOfTheLabelsBesideTheBoard) {
+    // The widest entries, in windows whose control column is too narrow for the row.
+    screen->controller().selectLevel("Level 12 (5×5)");
+    screen->controller().selectDesign("5×5 grid #2");
+    waitForReady();
+    const QSize windows[] = {{1092, 614}, {1300, 500}, {1600, 900}, {2048, 1152}, {1000, 600}};
+    const char* labelNames[] = {"tileLayoutLabel", "difficultyLabel", "imageLabel"};
+    const DropDown* shown[] = {screen->levelList(), screen->difficultyList(), screen->designList()};
+    for (const QSize window : windows) {
+        SCOPED_TRACE(std::to_string(window.width()) + "x" + std::to_string(window.height()));
+        screen->resize(window);
+        turnEventLoop();
+        const Dimensions d{QSizeF(window)};
+        ASSERT_EQ(d.orientation, Orientation::landscape);
+        const int boardLeft = screen->boardArea()->x();
+        std::cout << window.width() << " x " << window.height() << ": lists "
+                  << shown[0]->font().pixelSize() << " px, labels "
+                  << findLabel(labelNames[0])->font().pixelSize() << " px\n";
+        const QRect row = findLabel(labelNames[0])->geometry().united(shown[0]->geometry()) |
+                          findLabel(labelNames[2])->geometry().united(shown[2]->geometry());
+        auto* band = screen->findChild<TitleBand*>(QStringLiteral("titleBand"));
+        if (shown[0]->font().pixelSize() < px(d.dropdownFontSize) &&
+            boardLeft - 2 * px(d.space2) > band->width()) {
+            EXPECT_GT(row.width(), band->width()) << "the room beside the board goes first";
+        }
+        for (int i = 0; i < 3; ++i) {
+            const int list = shown[i]->font().pixelSize();
+            const int label = findLabel(labelNames[i])->font().pixelSize();
+            EXPECT_GE(list, smallestLegibleListTextSize);
+            EXPECT_GE(smallestLegibleListTextSize, 12);
+            EXPECT_NEAR(list, 0.8 * label, 1.0) << "the lists at four fifths of the labels";
+            EXPECT_LE(list, px(d.dropdownFontSize));
+            EXPECT_TRUE(shown[i]->showsWholeValue()) << shown[i]->currentText().toStdString();
+            const QRect column = shown[i]->geometry() | findLabel(labelNames[i])->geometry();
+            EXPECT_GE(column.left(), 0);
+            EXPECT_LT(column.right(), boardLeft) << "the row stays beside the board";
         }
     }
 }
