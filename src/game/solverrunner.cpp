@@ -1,4 +1,4 @@
-// The solver on worker threads, one solve at a time.
+// The solver on its worker thread, one job at a time.
 #include "game/solverrunner.h"
 
 #include <cstdio>
@@ -26,122 +26,122 @@ std::optional<std::vector<SolverClick>> solveOrSay(Solver& solver, const SolverP
 
 SolverRunner::SolverRunner(QObject* parent) : QObject(parent) {
     connect(this, &SolverRunner::answered, this, &SolverRunner::deliver, Qt::QueuedConnection);
+    _worker = std::jthread([this](std::stop_token quit) { work(quit); });
 }
 
 SolverRunner::~SolverRunner() {
-    // The workers post their answers to this object: they must be done before the object goes.
-    cancelAll();
+    // The worker posts to this object: it must be done before the object goes. The solve at
+    // work stops within a few milliseconds.
+    {
+        const std::lock_guard<std::mutex> hold(_lock);
+        _waiting.reset();
+        _runningStop.request_stop();
+    }
+    _worker.request_stop();
+    _worker.join();
 }
 
-std::shared_ptr<Solver>& SolverRunner::solverFor(const SolverPosition& position) {
+void SolverRunner::work(const std::stop_token& quit) {
+    std::unique_lock<std::mutex> hold(_lock);
+    for (;;) {
+        if (!_wake.wait(hold, quit, [this] { return _waiting.has_value(); })) {
+            return;
+        }
+        Job job = std::move(*_waiting);
+        _waiting.reset();
+        _running = job.number;
+        _runningStop = std::stop_source();
+        const std::stop_token stop = _runningStop.get_token();
+        hold.unlock();
+
+        std::optional<std::vector<SolverClick>> clicks = solveOrSay(*job.solver, job.from, stop);
+        // The last holder of a forgotten board's solver frees its tables here, off the UI thread.
+        job.solver.reset();
+
+        hold.lock();
+        _running = 0;
+        if (!stop.stop_requested()) {
+            // Whoever stopped it has moved on; any other answer waits here in the order found.
+            _handed.push_back({job.number, std::move(clicks)});
+            emit answered(QPrivateSignal());
+        }
+    }
+}
+
+std::shared_ptr<Solver> SolverRunner::solverFor(const SolverPosition& position) {
     if (!_solver) {
         _solver = std::make_shared<Solver>(position);
     }
     return _solver;
 }
 
+void SolverRunner::submit(Job job) {
+    {
+        const std::lock_guard<std::mutex> hold(_lock);
+        if (_waiting && _waiting->number == _warmUp) {
+            // The question takes the waiting warm-up's place (warmUp never takes a question's):
+            // it fills the same tables.
+            _warmUp = 0;
+            _warmUpFrom.reset();
+            _warmUpAnswer = nullptr;
+        }
+        _waiting = std::move(job);
+    }
+    _wake.notify_one();
+}
+
+void SolverRunner::stop(quint64 job) {
+    const std::lock_guard<std::mutex> hold(_lock);
+    if (_waiting && _waiting->number == job) {
+        _waiting.reset();
+    } else if (_running == job) {
+        _runningStop.request_stop();
+    }
+}
+
 void SolverRunner::find(const SolverPosition& from, Answer answer) {
     cancel();
-    const quint64 question = ++_jobs;
-    _question = question;
+    _question = ++_jobs;
     _answer = std::move(answer);
+    setSearching(true);
     if (_warmUp != 0 && from == *_warmUpFrom) {
         // The warm-up is solving this very position: its answer is this question's, and a
         // second search would only wait for the first.
         _questionTakesWarmUp = true;
-        setSearching(true);
         return;
     }
-    // One search at a time on one solver: cancel() has joined the previous question's worker,
-    // and this one waits below until a warm-up is out of the solver. This object joins both
-    // workers before it goes, so they may post to it. A posted answer dies with the object; one
-    // to another question is dropped when it arrives.
-    _worker = std::jthread([this, question, from, solver = solverFor(from)](std::stop_token stop) {
-        {
-            // The solver is not thread-safe: this is where a question waits for the warm-up to
-            // leave it. The wait ends at once when the question is cancelled, and the warm-up
-            // is never cancelled while a question waits for it (cancelAll takes the question
-            // first).
-            std::unique_lock<std::mutex> hold(_handOver);
-            if (!_warmUpDone.wait(hold, stop, [this] { return !_warmUpSolving; })) {
-                return; // cancelled while waiting; the warm-up goes on
-            }
-        }
-        std::optional<std::vector<SolverClick>> clicks = solveOrSay(*solver, from, stop);
-        if (stop.stop_requested()) {
-            return; // whoever cancelled has already moved on
-        }
-        {
-            const std::lock_guard<std::mutex> hold(_handOver);
-            _handedAnswer = {question, std::move(clicks)};
-        }
-        emit answered(question, QPrivateSignal());
-    });
-    setSearching(true);
+    submit(Job{_question, from, solverFor(from)});
 }
 
 void SolverRunner::warmUp(const SolverPosition& from, Answer answer) {
-    // With no question at work, no question's worker is in the solver: its answer has been
-    // handed over, or cancel() has joined it. So the warm-up may start at once.
     if (_searching || _warmUp != 0) {
         return;
     }
-    const quint64 warmUp = ++_jobs;
-    _warmUp = warmUp;
+    _warmUp = ++_jobs;
     _warmUpFrom = from;
     _warmUpAnswer = std::move(answer);
-    if (_warmer.joinable()) {
-        _warmer.join(); // the last warm-up, whose answer has come: it is at its very end
-    }
-    {
-        // Set before the worker starts, so that a question asked from now on waits for it.
-        const std::lock_guard<std::mutex> hold(_handOver);
-        _warmUpSolving = true;
-    }
-    _warmer = std::jthread([this, warmUp, from, solver = solverFor(from)](std::stop_token stop) {
-        std::optional<std::vector<SolverClick>> clicks = solveOrSay(*solver, from, stop);
-        if (!stop.stop_requested()) {
-            {
-                const std::lock_guard<std::mutex> hold(_handOver);
-                _handedWarmUp = {warmUp, std::move(clicks)};
-            }
-            // Posted while the solver is still held: a question waiting below cannot start, let
-            // alone post its answer, before this one is in the queue. The warm-up's end always
-            // comes first.
-            emit answered(warmUp, QPrivateSignal());
-        }
-        {
-            const std::lock_guard<std::mutex> hold(_handOver);
-            _warmUpSolving = false; // also when stopped: the solver is free either way
-        }
-        _warmUpDone.notify_all();
-    });
+    submit(Job{_warmUp, from, solverFor(from)});
 }
 
-void SolverRunner::deliver(quint64 job) {
-    std::optional<std::vector<SolverClick>> clicks;
+void SolverRunner::deliver() {
+    std::vector<Handed> handed;
     {
-        const std::lock_guard<std::mutex> hold(_handOver);
-        HandedClicks& handed = _handedWarmUp.job == job ? _handedWarmUp : _handedAnswer;
-        if (handed.job != job) {
-            return;
+        const std::lock_guard<std::mutex> hold(_lock);
+        handed.swap(_handed);
+    }
+    for (Handed& answer : handed) {
+        if (answer.job == _warmUp) {
+            endWarmUp(std::move(answer.clicks));
+        } else if (answer.job == _question) {
+            _question = 0;
+            // Taken out first: the answer may ask the next question, which replaces it.
+            const Answer take = std::exchange(_answer, nullptr);
+            setSearching(false);
+            if (answer.clicks) {
+                take(std::move(*answer.clicks));
+            }
         }
-        clicks = std::move(handed.clicks);
-        handed = {};
-    }
-    if (job == _warmUp) {
-        endWarmUp(std::move(clicks));
-        return;
-    }
-    if (job != _question) {
-        return; // cancelled, or another question was asked meanwhile
-    }
-    _question = 0;
-    // Taken out first: the answer may ask the next question, which replaces it.
-    const Answer answer = std::exchange(_answer, nullptr);
-    setSearching(false);
-    if (clicks) {
-        answer(std::move(*clicks));
+        // Any other answer is for a job cancelled meanwhile.
     }
 }
 
@@ -159,34 +159,28 @@ void SolverRunner::endWarmUp(std::optional<std::vector<SolverClick>> clicks) {
     if (clicks && answer) {
         answer(std::move(*clicks));
     }
-    emit warmedUp();
 }
 
 void SolverRunner::cancel() {
+    if (_question != 0 && !_questionTakesWarmUp) {
+        stop(_question);
+    }
     _question = 0;
     _questionTakesWarmUp = false;
     _answer = nullptr;
-    if (_worker.joinable()) {
-        // The solver notices within a few milliseconds, and a wait behind the warm-up ends at
-        // once; waiting for the worker keeps one search at a time on the solver's tables.
-        _worker.request_stop();
-        _worker.join();
-    }
     setSearching(false);
 }
 
 void SolverRunner::cancelWarmUp() {
+    if (_warmUp != 0) {
+        stop(_warmUp);
+    }
     _warmUp = 0;
     _warmUpFrom.reset();
     _warmUpAnswer = nullptr;
-    if (_warmer.joinable()) {
-        _warmer.request_stop();
-        _warmer.join();
-    }
 }
 
 void SolverRunner::cancelAll() {
-    // The question first: it may be waiting for the warm-up, which then has no one to answer.
     cancel();
     cancelWarmUp();
 }

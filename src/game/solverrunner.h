@@ -10,17 +10,24 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 namespace vardello {
 
-// Two kinds of work share the board's solver: a warm-up, which the game asks for quietly once a
-// board is shown so that the solver's tables are filled before the player's first question, and
-// a question (a hint or Solve), which the board shows it is working on. The solver is not
-// thread-safe, so at most one of them is inside Solver::solve at a time: a question asked while
-// the warm-up runs either takes the warm-up's answer, when both are for the same position, or
-// waits on its worker until the warm-up is done and then searches with warm tables.
+// One worker thread runs the board's solver, one job at a time, and at most one job waits for
+// it: a newer request takes the waiting one's place. Two kinds of job share it: a question (a
+// hint or Solve), which the board shows it is working on, and a warm-up, which the game asks for
+// quietly once a board is shown so that the solver's tables are filled before the player's first
+// question. The warm-up has the lowest priority: it never takes a question's place, a question
+// takes the place of a waiting warm-up, a question for the position a warm-up solves takes the
+// warm-up's answer, and a question for another position runs after a running warm-up, on the
+// tables it filled.
+//
+// Cancelling never waits for the worker: it asks the running solve to stop (the solver notices
+// within a few milliseconds) or drops the waiting job, and forgets the job's number; an answer
+// that arrives for a number no longer wanted is dropped.
 class SolverRunner : public QObject {
     Q_OBJECT
 
@@ -40,65 +47,72 @@ public:
     // over). Never searching: the board shows nothing of it. Does nothing while a question or
     // another warm-up is at work, since either fills the tables too.
     void warmUp(const SolverPosition& from, Answer answer);
-    // Cancels the question, whether it waits or runs; its answer never comes. A running warm-up
-    // goes on: the player's moves cancel questions, and the tables it fills serve the next one.
+    // Cancels the question, whether it waits or runs; its answer never comes. A warm-up goes
+    // on: the player's moves cancel questions, and the tables it fills serve the next one.
     void cancel();
     // Cancels the question and the warm-up (another position is in play): neither answer comes.
     void cancelAll();
-    // Cancels everything and drops the solver and everything it holds (another board comes).
+    // Cancels everything and lets the solver go with everything it holds (another board comes);
+    // a solve that is still stopping frees it on the worker as soon as it has stopped.
     void forgetBoard();
     // A question waits or runs.
     bool isSearching() const { return _searching; }
-    // A warm-up runs, or its answer is on its way to the UI thread.
-    bool isWarming() const { return _warmUp != 0; }
 
 signals:
     // Emitted when a question is asked and when it ends (answered or cancelled); never for a
     // warm-up.
     void searchingChanged(bool searching);
-    // Emitted when a warm-up has run to its end (not when it was cancelled), after its answer
-    // has been handed on.
-    void warmedUp();
-    // From a worker: the answer of a question or warm-up waits in its hand-over slot.
-    void answered(quint64 job, QPrivateSignal);
+    // From the worker: an answer waits in the hand-over.
+    void answered(QPrivateSignal);
 
 private:
-    struct HandedClicks {
+    friend struct SolverRunnerWatch; // the tests' view of the warm-up
+
+    struct Job {
+        quint64 number = 0;
+        SolverPosition from;
+        std::shared_ptr<Solver> solver;
+    };
+    struct Handed {
         quint64 job = 0;
-        std::optional<std::vector<SolverClick>> clicks;
+        std::optional<std::vector<SolverClick>> clicks; // nullopt when the solver failed
     };
 
-    std::shared_ptr<Solver>& solverFor(const SolverPosition& position);
+    std::shared_ptr<Solver> solverFor(const SolverPosition& position);
+    // Puts the job in the one waiting place, in the place of whatever waited there.
+    void submit(Job job);
+    // Drops the job if it waits, or asks it to stop if it runs.
+    void stop(quint64 job);
     void cancelWarmUp();
     void setSearching(bool searching);
-    void deliver(quint64 job);
+    void deliver();
     void endWarmUp(std::optional<std::vector<SolverClick>> clicks);
+    // The worker thread's loop.
+    void work(const std::stop_token& quit);
 
-    std::shared_ptr<Solver> _solver;
     // Used on the UI thread only. Every question and warm-up gets a number of its own; 0 is none.
+    std::shared_ptr<Solver> _solver;
     quint64 _jobs = 0;
     quint64 _question = 0; // the question to answer: answers to others are dropped
-    quint64 _warmUp = 0;   // the warm-up running
+    quint64 _warmUp = 0;   // the warm-up waiting or running, until its answer is handed on
     bool _searching = false;
     bool _questionTakesWarmUp = false; // the question is for the warm-up's position
     std::optional<SolverPosition> _warmUpFrom;
     Answer _answer;
     Answer _warmUpAnswer;
 
-    // The hand-over from the workers: answers wait here under the lock, and only a job's number
-    // travels through Qt's event queue. The thread sanitizer sees this lock; it cannot see the
-    // locks inside Qt's libraries, so nothing the game's own code made on a worker is handed
-    // over through them. The same lock orders the warm-up's use of the solver before a
-    // question's: a question's worker waits on `_warmUpDone` until `_warmUpSolving` is false.
-    std::mutex _handOver;
-    std::condition_variable_any _warmUpDone;
-    bool _warmUpSolving = false;
-    HandedClicks _handedAnswer;
-    HandedClicks _handedWarmUp;
+    // Shared with the worker, under the lock. Standard locks rather than Qt's: the thread
+    // sanitizer sees these, not the ones inside Qt's libraries, so nothing the worker made is
+    // handed over through Qt's event queue; only the signal that an answer waits travels there.
+    std::mutex _lock;
+    std::condition_variable_any _wake;
+    std::optional<Job> _waiting;
+    quint64 _running = 0;          // the job in the solver, 0 when none
+    std::stop_source _runningStop; // asks it to stop
+    std::vector<Handed> _handed;   // answers in the order they were found
 
-    // Declared last, so that they are joined before the lock and the slots above go.
-    std::jthread _worker; // the question's
-    std::jthread _warmer; // the warm-up's
+    // Declared last, so that it is joined before the lock and the hand-over go.
+    std::jthread _worker;
 };
 
 } // namespace vardello

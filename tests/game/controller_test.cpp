@@ -13,6 +13,22 @@
 #include <string_view>
 
 namespace vardello {
+
+// The tests' view of the solver's worker, which the screen never needs.
+struct SolverRunnerWatch {
+    // A warm-up waits or runs, or its answer is on its way to the UI thread.
+    static bool warming(const SolverRunner& runner) { return runner._warmUp != 0; }
+    // The warm-up is in the solver (not waiting for the worker any more).
+    static bool warmUpRunning(SolverRunner& runner) {
+        const std::lock_guard<std::mutex> hold(runner._lock);
+        return runner._warmUp != 0 && runner._running == runner._warmUp;
+    }
+    // The question asked is for the warm-up's position and takes its answer: no second search.
+    static bool questionTakesWarmUp(const SolverRunner& runner) {
+        return runner._question != 0 && runner._questionTakesWarmUp;
+    }
+};
+
 namespace {
 
 using testing::turnEventLoopUntil;
@@ -203,20 +219,23 @@ struct Hints {
     std::vector<std::pair<Point, Direction>> heard;
 };
 
-// The solver's warm-up, seen on the controller's solver runner (one of its children, which the
-// screen never needs): whether one ran to its end, and whether anything of it showed.
+// The solver's warm-up, seen on the controller's solver runner (a child of its assistant):
+// whether one is at work, and whether anything of it showed.
 struct WarmUpWatch {
     explicit WarmUpWatch(MyHomePageState& state) : runner(*state.findChild<SolverRunner*>()) {
-        QObject::connect(&runner, &SolverRunner::warmedUp, &state, [this] { ended = true; });
         QObject::connect(&runner, &SolverRunner::searchingChanged, &state,
                          [this](bool searching) { searched = searched || searching; });
         QObject::connect(&state.assistant(), &Assistant::busyChanged, &state,
                          [this](bool isBusy) { busy = busy || isBusy; });
     }
-    void reset() { ended = searched = busy = false; }
+    void reset() { searched = busy = false; }
+    bool warming() const { return SolverRunnerWatch::warming(runner); }
+    // Waits until the worker has taken the warm-up: a question asked before may take its place.
+    bool warmUpRuns() const {
+        return turnEventLoopUntil([this] { return SolverRunnerWatch::warmUpRunning(runner); });
+    }
 
     SolverRunner& runner;
-    bool ended = false;    // a warm-up ran to its end
     bool searched = false; // the runner reported a question at work
     bool busy = false;     // the board showed that it is working
 };
@@ -256,17 +275,17 @@ TEST_F(Controller, AfterTheWarmUpTheFirstHintOfABoardComesAtOnceAndNothingShowed
         SCOPED_TRACE(row.name);
         watch.reset();
         state.selectLevel(row.level);
-        EXPECT_FALSE(watch.runner.isWarming()) << "nothing of the solver runs before the pictures";
+        EXPECT_FALSE(watch.warming()) << "nothing of the solver runs before the pictures";
         waitForLoad();
         if (row.during != During::nothing) {
-            ASSERT_TRUE(watch.runner.isWarming());
+            ASSERT_TRUE(watch.warming());
         }
         switch (row.during) {
         case During::nothing:
             break;
         case During::newGame:
             state.selectLevel("Level 1 (4×4)");
-            EXPECT_FALSE(watch.runner.isWarming()) << "the old board's warm-up is cancelled";
+            EXPECT_FALSE(watch.warming()) << "the old board's warm-up is cancelled";
             waitForLoad();
             break;
         case During::rescramble:
@@ -274,11 +293,11 @@ TEST_F(Controller, AfterTheWarmUpTheFirstHintOfABoardComesAtOnceAndNothingShowed
             break;
         case During::moveThenRestore:
             ASSERT_TRUE(moveSomething(*state.game()));
-            EXPECT_TRUE(watch.runner.isWarming());
+            EXPECT_TRUE(watch.warming());
             state.restoreCommand();
             break;
         }
-        ASSERT_TRUE(turnEventLoopUntil([&] { return watch.ended; }, solverWaitMs));
+        ASSERT_TRUE(turnEventLoopUntil([&] { return !watch.warming(); }, solverWaitMs));
         EXPECT_EQ(state.grid()->moveCt(), 0) << "a warm-up moves nothing";
         hints.heard.clear();
         state.assistant().hintCommand();
@@ -302,38 +321,36 @@ TEST_F(Controller, AQuestionDuringTheWarmUpWaitsForItAndAMoveCancelsOnlyTheQuest
         {"a hint for the position the warm-up solves takes its answer", "h", true},
         {"a hint after a move waits for the warm-up, then searches", "mh", false},
         {"a move cancels the hint that waits, and the warm-up runs on", "mhm", false},
-        {"a move cancels the hint that took over, and the warm-up runs on", "hm", false},
+        {"a move cancels the hint that took over, and the warm-up runs on", "hm", true},
     };
     state.selectDifficulty("Hard");
     Hints hints(state);
     WarmUpWatch watch(state);
-    std::size_t heardAtWarmUpEnd = 0;
-    QObject::connect(&watch.runner, &SolverRunner::warmedUp, &state,
-                     [&] { heardAtWarmUpEnd = hints.heard.size(); });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         watch.reset();
         hints.heard.clear();
         state.selectLevel("Level 12 (5×5)");
         waitForLoad();
-        ASSERT_TRUE(watch.runner.isWarming());
+        ASSERT_TRUE(watch.warmUpRuns());
         int moves = 0;
         for (const char step : std::string_view(row.during)) {
             if (step == 'm') {
                 ASSERT_TRUE(moveSomething(*state.game()));
                 ++moves;
+                EXPECT_TRUE(watch.warming()) << "a move lets the warm-up run on";
             } else {
                 state.assistant().hintCommand();
                 EXPECT_TRUE(watch.runner.isSearching());
+                EXPECT_EQ(SolverRunnerWatch::questionTakesWarmUp(watch.runner),
+                          row.takesTheWarmUpsAnswer);
             }
         }
-        ASSERT_TRUE(turnEventLoopUntil([&] { return watch.ended; }, solverWaitMs))
-            << "the warm-up was cancelled";
+        ASSERT_TRUE(turnEventLoopUntil([&] { return !watch.warming(); }, solverWaitMs));
         ASSERT_TRUE(turnEventLoopUntil([&] { return !watch.runner.isSearching(); }, solverWaitMs));
         testing::turnEventLoop();
         const bool asked = std::string_view(row.during).back() == 'h';
         ASSERT_EQ(hints.heard.size(), asked ? 1u : 0u);
-        EXPECT_EQ(heardAtWarmUpEnd, row.takesTheWarmUpsAnswer ? 1u : 0u);
         if (!asked) {
             // The tables the warm-up filled serve the next question.
             state.assistant().hintCommand();
@@ -381,8 +398,8 @@ TEST_F(Controller, AHintForAPositionThatChangedIsDroppedAndANewGameCancelsTheSea
     ASSERT_TRUE(state.game()->shift(Direction::Left) || state.game()->shift(Direction::Right));
     // The move cancels the question, not the warm-up for the position before it, whose answer
     // comes too.
-    ASSERT_TRUE(turnEventLoopUntil(
-        [&] { return !state.assistant().isBusy() && !watch.runner.isWarming(); }, solverWaitMs));
+    ASSERT_TRUE(turnEventLoopUntil([&] { return !state.assistant().isBusy() && !watch.warming(); },
+                                   solverWaitMs));
     testing::turnEventLoop();
     EXPECT_TRUE(hints.heard.empty()) << "the answer would speak of the position before the move";
 
