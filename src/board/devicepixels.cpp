@@ -102,8 +102,11 @@ void ScaledPictures::prepare(const std::vector<Wanted>& wanted) {
         return;
     }
     std::vector<QImage> scaled(missing.size());
+    // One share for this thread and one for each thread the pool may run.
+    QThreadPool* const pool = QThreadPool::globalInstance();
     const std::size_t shares = std::clamp<std::size_t>(
-        static_cast<std::size_t>(QThread::idealThreadCount()), 1, missing.size());
+        static_cast<std::size_t>(std::min(QThread::idealThreadCount(), pool->maxThreadCount() + 1)),
+        1, missing.size());
     const auto scaleShare = [&](std::size_t share) {
         for (std::size_t i = share; i < missing.size(); i += shares) {
             scaled[i] = boxScaled(*missing[i]->source, missing[i]->size);
@@ -115,7 +118,6 @@ void ScaledPictures::prepare(const std::vector<Wanted>& wanted) {
     // from it inside the Qt libraries.
     std::counting_semaphore<> finished(0);
     int started = 0;
-    QThreadPool* const pool = QThreadPool::globalInstance();
     for (std::size_t share = 1; share < shares; ++share) {
         std::function<void()> task = [&scaleShare, &finished, share] {
             takeOverFromPool(QThreadPool::globalInstance());

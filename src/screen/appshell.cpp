@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QThreadPool>
 
 #include <malloc.h>
 
@@ -132,8 +133,13 @@ void setUpApplication(QApplication& app) {
     // The installed desktop entry is <id>.desktop; naming it lets desktops match the window to
     // the entry and its icon. The window shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VARDELLO_APP_ID));
+    // A small icon for the window itself: the desktop's icon theme has the large ones.
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
-        readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/icon_256.png")))));
+        readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/icon_48.png")))));
+    // Picture work is all the pool does: a game's pictures decoded in one task, the title in
+    // another, the tile pictures scaled in shares beside the UI thread. Two threads serve that,
+    // and every thread more costs memory (its stack, its allocator's pool) for nothing.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

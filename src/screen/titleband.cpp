@@ -4,62 +4,133 @@
 #include "board/boxscale.h"
 #include "board/devicepixels.h"
 #include "game/assetbundle.h"
+#include "images/poolhandover.h"
 #include "screen/dimensions.h"
 #include "screen/pixels.h"
 #include "screen/textstyle.h"
 #include "screen/theme.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace vardello {
 
 namespace {
 
-// The title picture, scaled once to the label's size in device pixels with a box filter and
-// copied 1:1 onto whole device pixels, so its letters stay smooth at any scale of the screen.
-class TitlePicture : public QLabel {
-public:
-    TitlePicture(QImage title, QWidget* parent) : QLabel(parent), _source(std::move(title)) {}
+const QString titleAsset = QStringLiteral("assets/images/ui/title_v1.png");
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (_source.isNull()) {
-            return;
+// The title picture's own size, read from its header alone.
+QSize titleSize() {
+    AssetRead asset = defaultAssetBundle()->read(titleAsset);
+    QBuffer buffer(&asset.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.size().isValid() ? reader.size() : QSize();
+}
+
+// The title at one device size: decoded and scaled on a pool thread, waited for by the paint
+// that needs it (by then it is long done: the decoding runs while the screen sets up its fonts
+// and lays itself out). Only the scaled picture is kept, not the decoded original.
+class ScaledTitle {
+public:
+    explicit ScaledTitle(QSize size) : _size(size) {}
+    QSize size() const { return _size; }
+
+    void make() {
+        QImage picture;
+        const QImage source = readPngAsset(*defaultAssetBundle(), titleAsset);
+        if (!source.isNull()) {
+            picture = boxScaled(source, _size);
         }
-        QPainter painter(this);
-        const QTransform device = painter.deviceTransform();
-        if (device.type() > QTransform::TxScale) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRectF(rect()), _source);
-            return;
-        }
-        const QRect target = device.mapRect(QRectF(rect())).toRect();
-        if (_scaled.size() != target.size()) {
-            _scaled = boxScaled(_source, target.size());
-        }
-        drawAtDevicePixels(painter, target.topLeft(), _scaled);
+        const std::lock_guard lock(_mutex);
+        _picture = std::move(picture);
+        _made = true;
+        _madeChanged.notify_all();
+    }
+    const QImage& picture() {
+        std::unique_lock lock(_mutex);
+        _madeChanged.wait(lock, [this] { return _made; });
+        return _picture;
     }
 
 private:
-    QImage _source;
-    QImage _scaled;
+    const QSize _size;
+    std::mutex _mutex;
+    std::condition_variable _madeChanged;
+    bool _made = false;
+    QImage _picture;
+};
+
+// The title picture, scaled to the label's size in device pixels with a box filter and copied
+// 1:1 onto whole device pixels, so its letters stay smooth at any scale of the screen.
+class TitlePicture : public QLabel {
+public:
+    explicit TitlePicture(QWidget* parent) : QLabel(parent) {}
+
+    // Starts scaling the title for where the label now stands, unless that is under way.
+    void prepare() {
+        const QSize size = deviceRect(mapTo(window(), QPoint(0, 0)), devicePixelRatioF()).size();
+        if (_scaled && _scaled->size() == size) {
+            return;
+        }
+        _scaled = std::make_shared<ScaledTitle>(size);
+        std::function<void()> task = [scaled = _scaled] {
+            takeOverFromPool(QThreadPool::globalInstance());
+            scaled->make();
+        };
+        handOverToPool(QThreadPool::globalInstance());
+        QThreadPool::globalInstance()->start(std::move(task));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QTransform device = painter.deviceTransform();
+        if (device.type() > QTransform::TxScale) {
+            const QImage source = readPngAsset(*defaultAssetBundle(), titleAsset);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(rect()), source);
+            return;
+        }
+        const QRect target = device.mapRect(QRectF(rect())).toRect();
+        if (!_scaled || _scaled->size() != target.size()) {
+            // Placed where no layout said (a grab into another device, say): scaled here.
+            _scaled = std::make_shared<ScaledTitle>(target.size());
+            _scaled->make();
+        }
+        if (!_scaled->picture().isNull()) {
+            drawAtDevicePixels(painter, target.topLeft(), _scaled->picture());
+        }
+    }
+
+private:
+    // The label's rectangle on the device, as a painter scaled by the ratio would map it.
+    QRect deviceRect(QPoint topLeft, qreal ratio) const {
+        return QTransform::fromScale(ratio, ratio)
+            .mapRect(QRectF(topLeft, QSizeF(size())))
+            .toRect();
+    }
+
+    std::shared_ptr<ScaledTitle> _scaled;
 };
 
 } // namespace
 
-TitleBand::TitleBand(QWidget* parent) : TitleBand(readTitle(), parent) {}
-
-QImage TitleBand::readTitle() {
-    return readPngAsset(*defaultAssetBundle(), QStringLiteral("assets/images/ui/title_v1.png"));
-}
-
-TitleBand::TitleBand(QImage title, QWidget* parent)
-    : QWidget(parent), _titleSize(title.size()), _picture(new TitlePicture(std::move(title), this)),
+TitleBand::TitleBand(QWidget* parent)
+    : QWidget(parent), _titleSize(titleSize()), _picture(new TitlePicture(this)),
       _creditTop(t(tr("Slide the tiles,"), 12, false, this)),
       _creditBottom(t(tr("piece the quilt"), 12, false, this)) {
     _picture->setAccessibleName(QStringLiteral("Vardello")); // the wordmark
@@ -90,6 +161,11 @@ int TitleBand::applyDimensions(const Dimensions& dimensions, int width) {
 
 void TitleBand::setBandGeometry(const QRect& band) {
     setGeometry(band.adjusted(0, 0, 0, shadowRoom()));
+    placeContent();
+    // Where the title stands once the screen is shown: its picture can be made meanwhile.
+    if (isVisibleTo(window())) {
+        static_cast<TitlePicture*>(_picture)->prepare();
+    }
 }
 
 // Room below the band for its own shadow, so the shadow is never clipped by the widget.

@@ -27,9 +27,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    static QImage readTitle();
-    TitleBand(QImage title, QWidget* parent);
-
     void placeContent();
     int bandHeight() const;
 

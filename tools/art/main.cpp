@@ -54,6 +54,8 @@ void writeArtwork(const QString& assetsDir) {
     }
     writePng(drawTitle(), images + QStringLiteral("/ui/title_v1.png"));
     writePng(drawIcon(), images + QStringLiteral("/ui/icon_256.png"));
+    writePng(drawIcon(windowIconSize),
+             images + QStringLiteral("/ui/icon_%1.png").arg(windowIconSize));
     writeFile(drawIconSvg(), images + QStringLiteral("/ui/icon.svg"));
     std::printf("%-22s title and icon\n", "ui");
 }

@@ -144,11 +144,12 @@ void paintIcon(Canvas& canvas) {
 
 } // namespace
 
-QImage drawIcon() {
-    QImage image(iconSize, iconSize, QImage::Format_ARGB32_Premultiplied);
+QImage drawIcon(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(qreal(side) / iconSize, qreal(side) / iconSize);
     painter.setPen(Qt::NoPen);
     PainterCanvas canvas(painter);
     paintIcon(canvas);
