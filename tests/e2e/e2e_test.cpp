@@ -827,6 +827,49 @@ TEST_F(RealWindow, HShowsAHintThatMovesNothingAndPressingTheHintedPieceTakesIt) 
     EXPECT_FALSE(state["board"].toObject().contains("hint")) << "the move ends the hint";
 }
 
+TEST_F(RealWindow, ShiftArrowSlidesALineAndReturnMakesTheHintedClickFromTheKeyboard) {
+    // The default board has unit tiles only: Shift with an arrow takes the blank to the far end
+    // of its row, as a click on the farthest tile there would, in one move.
+    QJsonObject state = game->waitFor("the board at rest", atRest);
+    const QJsonArray blank = state["board"].toObject()["blank"].toArray();
+    const int bx = blank[0].toInt();
+    const int by = blank[1].toInt();
+    const bool rightwards = bx == state["board"].toObject()["colCt"].toInt() - 1;
+    press(rightwards ? QStringLiteral("shift+Right") : QStringLiteral("shift+Left"));
+    const int farX = rightwards ? 0 : state["board"].toObject()["colCt"].toInt() - 1;
+    state = game->waitFor("the line to land", [&](const QJsonObject& s) {
+        const QJsonArray b = s["board"].toObject()["blank"].toArray();
+        return atRest(s) && s["moveCt"].toInt() == 1 && b[0].toInt() == farX && b[1].toInt() == by;
+    });
+    press(QStringLiteral("ctrl+z"));
+    state = game->waitFor("Ctrl+Z to take the line back", [&](const QJsonObject& s) {
+        const QJsonArray b = s["board"].toObject()["blank"].toArray();
+        return atRest(s) && s["moveCt"].toInt() == 0 && b[0].toInt() == bx && b[1].toInt() == by;
+    });
+
+    // H, Return, H, Enter: each hint stays until its click, which the key makes.
+    const char* clicks[] = {"Return", "KP_Enter"};
+    for (int step = 0; step < 2 && !state["solved"].toBool(); ++step) {
+        SCOPED_TRACE(clicks[step]);
+        press(QStringLiteral("h"));
+        state = game->waitFor("a hint on the board", [](const QJsonObject& s) {
+            return s["board"].toObject().contains("hint");
+        });
+        const QJsonArray hint = state["board"].toObject()["hint"].toArray();
+        if (step == 0) {
+            x->screenshot(rectOf(state["window"].toArray()))
+                .save(shotPath(QStringLiteral("hint-before-return")));
+        }
+        press(QString::fromLatin1(clicks[step]));
+        state = game->waitFor("the hinted click", [&](const QJsonObject& s) {
+            const QJsonArray b = s["board"].toObject()["blank"].toArray();
+            return atRest(s) && s["moveCt"].toInt() == step + 1 && b[0] == hint[0] &&
+                   b[1] == hint[1];
+        });
+        EXPECT_FALSE(state["board"].toObject().contains("hint")) << "its move ends it";
+    }
+}
+
 TEST_F(RealWindow, SolveFromTheBoardMenuPlaysToTheSolvedBoard) {
     QJsonObject state = game->waitFor("the board at rest", atRest);
     const QPoint centre = screenPoint(state, state["board"].toObject()["rect"].toArray());
