@@ -4,7 +4,9 @@
 #include "model/catalogue.h"
 #include "model/grid.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <numeric>
 #include <semaphore>
 
 namespace vardello {
@@ -112,6 +115,43 @@ TEST(ImageLoader, StartDesignLogsSixLinesPerPictureThenTheSummary) {
     }
     EXPECT_EQ(lines[39], QString());
     EXPECT_EQ(lines[40], QString());
+}
+
+// Every trip back from the pool waits its turn in the event loop behind whatever the screen is
+// doing, so a game's pictures come back in one, however many there are.
+TEST(ImageLoader, AGamesPicturesComeBackInOneTripThroughTheEventLoop) {
+    // Counts the events that reach the children of the load's context: the load's receiver.
+    class TripCounter final : public QObject {
+    public:
+        explicit TripCounter(const QObject& context) : _context(context) {}
+        int trips = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::User && watched->parent() == &_context) {
+                ++trips;
+            }
+            return false;
+        }
+
+    private:
+        const QObject& _context;
+    };
+    const QString folder = QStringLiteral("design-grid1-5x5");
+    QObject context;
+    TripCounter counter(context);
+    QCoreApplication::instance()->installEventFilter(&counter);
+    SharedImageMap images;
+    std::vector<TileKey> keys(24);
+    std::iota(keys.begin(), keys.end(), TileKey{1});
+    testing::StdoutCapture capture;
+    loadImages(
+        std::make_shared<MemoryBundle>(folder, 24), folder, keys, &context,
+        [&](SharedImageMap loaded) { images = std::move(loaded); }, [](const ImageLoadError&) {});
+    ASSERT_TRUE(spinUntil([&] { return images != nullptr; }));
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    EXPECT_EQ(images->size(), 24u);
+    EXPECT_EQ(counter.trips, 1);
 }
 
 TEST(ImageLoader, RepeatedKeysOfALayoutLoadOncePerKey) {
