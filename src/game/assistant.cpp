@@ -201,7 +201,9 @@ void Assistant::stopSolving() {
     _solveSteps.stop();
     if (_solving) {
         _solving = false;
-        QCoreApplication::instance()->removeEventFilter(this);
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->removeEventFilter(this);
+        }
         emit solvingChanged(false);
     }
 }
