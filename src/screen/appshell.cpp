@@ -67,7 +67,7 @@ QtMessageHandler handlerBefore = nullptr;
 std::string displayOf(const std::string& platform) {
     const auto named = [](const char* variable, const std::string& unset) {
         const char* value = std::getenv(variable);
-        return value != nullptr && *value != '\0' ? " " + std::string(value) : unset;
+        return value != nullptr && *value != '\0' ? std::string(" ").append(value) : unset;
     };
     if (platform == "xcb") {
         return named("DISPLAY", ": DISPLAY is not set");
