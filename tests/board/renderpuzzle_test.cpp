@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vardello::test {
 namespace {
@@ -441,6 +442,53 @@ TEST_F(RenderPuzzleTest, AHintStaysUntilTheNextMoveAndLeavesThePictureClear) {
     board->ShiftDirection(Direction::Left); // any move ends it
     EXPECT_FALSE(board->isShowingHint());
     EXPECT_EQ(grid->moveCt(), 3);
+}
+
+TEST_F(RenderPuzzleTest, AHintOnAMergedTileStandsOnTheEdgeItLeavesBy) {
+    // c = 100. The arrow stands across the leading edge of the cell that faces the move.
+    struct Row {
+        const char* name;
+        int colCt;
+        int rowCt;
+        const char* layout;
+        Direction away; // the move that leaves the solved board, which shows no hint
+        Point cell;
+        QPoint arrow;
+        std::vector<QPoint> clear; // the middle of each of the piece's pictures
+    };
+    const Row rows[] = {
+        {"across, going right",
+         3,
+         1,
+         "(x 3) (h 1 2)",
+         Direction::Left,
+         {0, 0},
+         {200, 50},
+         {{50, 50}, {150, 50}}},
+        {"down, going up",
+         1,
+         3,
+         "(v 1 2) (x 3)",
+         Direction::Down,
+         {0, 2},
+         {50, 100},
+         {{50, 150}, {50, 250}}},
+    };
+    const QColor blue = QColor::fromRgba(0xFF2196F3);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto grid = parse(row.colCt, row.rowCt, row.layout);
+        ASSERT_NE(grid->ShiftDirection(row.away), nullptr);
+        auto board = makeBoard(grid, QSize(100 * row.colCt, 100 * row.rowCt));
+        const QImage plain = render(*board);
+        board->showHint(row.cell, Direction{-row.away.dx, -row.away.dy});
+        board->hintDriver().setElapsed(int(RenderPuzzle::hintArrivalDuration.count()));
+        const QImage image = render(*board);
+        EXPECT_TRUE(near(pixelAt(image, row.arrow.x(), row.arrow.y()), blue, 40));
+        for (const QPoint at : row.clear) {
+            EXPECT_EQ(pixelAt(image, at.x(), at.y()), pixelAt(plain, at.x(), at.y()));
+        }
+    }
 }
 
 TEST_F(RenderPuzzleTest, NotificationsAfterTheBoardIsGoneReachNothing) {
