@@ -10,17 +10,19 @@
 // the first ten scrambles are also solved shortest (deepening searches bounded by group
 // distance tables larger than the solver's, filled after the memory figures are taken; at most
 // 300M positions a scramble) and the answers' lengths compared with those: "opt" is how many
-// were found of how many tried, "ratio" the mean answer / shortest where found. On 5×5 the
-// first three answers are compared with the best that ten seconds of other searches find.
+// were found of how many tried, "ratio<max" the mean and the largest answer / shortest where
+// found. On 5×5 the first three answers are compared with the best that ten seconds of wide
+// beams find (printed as answer/best under the board). Also per board: which of the solver's
+// searches answered how often (Solver::lastSearch).
 #include "model/catalogue.h"
+#include "solver/beamsearch.h"
 #include "solver/board.h"
 #include "solver/groupdistances.h"
 #include "solver/pathpolish.h"
-#include "solver/smallsearch.h"
 #include "solver/solver.h"
 #include "solver/solverplan.h"
-#include "solver/stagedsearch.h"
-#include "solver/wholesearch.h"
+
+#include "../../tests/support/shortestsearch.h"
 
 #include <malloc.h>
 
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <random>
@@ -111,11 +114,11 @@ long followHints(Solver& solver, const Grid& start, const SolverPlan* plan, std:
     return made;
 }
 
-// The shortest answer the other ways find within `budget`: every stage plan at several guide
-// weights, the search over group tables with more room, and the whole-board search at several
-// weights, each answer shortened with a deeper
-// look-ahead than the solver's. 0 when none finished in time.
-std::size_t bestWithin(const Board& board, const Cells& start, std::chrono::seconds budget) {
+// The shortest answer that wide beams find within `budget`: the solver's search with tables
+// four times the solver's and widths from 4 to 40 times its widest, each answer shortened
+// with a deeper look-ahead than the solver's. 0 when none finished in time.
+std::size_t bestWithin(const std::shared_ptr<const Board>& board, const Cells& start,
+                       std::chrono::seconds budget) {
     std::stop_source source;
     std::jthread timer([&source, budget](std::stop_token cancelled) {
         std::mutex mutex;
@@ -127,52 +130,22 @@ std::size_t bestWithin(const Board& board, const Cells& start, std::chrono::seco
     });
     const std::stop_token stop = source.get_token();
     std::size_t best = 0;
-    auto consider = [&](std::vector<Step> steps) {
-        steps = polishPath(board, start, std::move(steps), 4, stop);
-        if (!stop.stop_requested() && (best == 0 || steps.size() < best)) {
-            best = steps.size();
-        }
-    };
-    for (const StagePlan& plan : stagePlans(board, 8)) {
-        for (int weight : {1, 2, 3}) {
-            StagedOutcome outcome = solveInStages(board, start, plan, 300000, weight, stop);
-            if (stop.stop_requested()) {
-                return best;
-            }
-            if (outcome.solved) {
-                consider(std::move(outcome.steps));
-            }
-        }
-    }
-    // The search over group tables, as the solver makes them, with more room and every care.
-    std::vector<GroupDistances> groups;
-    for (int order = 0; order < 3; ++order) {
-        if (std::optional<GroupDistances> guide =
-                GroupDistances::disjoint(board, std::size_t{1} << 20, order, stop)) {
-            groups.push_back(std::move(*guide));
-        }
-    }
-    for (int care = 0; groups.size() == 3 && care < 3; ++care) {
+    const std::optional<GroupGuide> guide = GroupGuide::of(board, std::size_t{4} << 20, stop);
+    const std::optional<Cells> searched = guide ? guide->assign(start) : std::nullopt;
+    for (const std::size_t width : {std::size_t{20000}, std::size_t{50000}, std::size_t{200000}}) {
         bool stopped = false;
+        if (!searched) {
+            break;
+        }
         std::optional<std::vector<Step>> steps =
-            searchWithGroups(board, groups, start, 1000000, care, stop, stopped);
+            searchBeam(*guide, *searched, width, stop, stopped);
         if (stopped) {
-            return best;
+            break;
         }
         if (steps) {
-            consider(std::move(*steps));
-        }
-    }
-    if (const std::optional<TileDistances> guide = TileDistances::of(board, stop)) {
-        for (int weight : {2, 3, 5}) {
-            bool stopped = false;
-            std::optional<std::vector<Step>> steps =
-                searchWholeBoard(board, *guide, start, ~0U, 300000, weight, stop, stopped);
-            if (stopped) {
-                return best;
-            }
-            if (steps) {
-                consider(std::move(*steps));
+            *steps = polishPath(*board, start, std::move(*steps), 4, stop);
+            if (!stop.stop_requested() && (best == 0 || steps->size() < best)) {
+                best = steps->size();
             }
         }
     }
@@ -187,8 +160,8 @@ int run(int scrambles, const std::string& filter) {
 
     std::printf("Solver, %d Hard scrambles per board (fixed seeds), one thread. Times in ms.\n",
                 scrambles);
-    std::printf("%-34s %7s %7s %7s %8s %7s %6s %6s %6s %6s %6s %6s\n", "board", "median", "p95",
-                "max", "first", "length", "plan", "fresh", "peakMB", "leftMB", "opt", "ratio");
+    std::printf("%-34s %7s %7s %7s %8s %7s %6s %6s %6s %6s %6s %9s\n", "board", "median", "p95",
+                "max", "first", "length", "plan", "fresh", "peakMB", "leftMB", "opt", "ratio<max");
     const Wireframes wireframes = makeWireframes();
     int boardIndex = 0;
     bool allGood = true;
@@ -215,6 +188,7 @@ int run(int scrambles, const std::string& filter) {
             int freshTried = 0;
             bool replayOk = true;
             int gaveUp = 0;
+            std::map<std::string, int> answeredBy; // per search of the solver
             const int cellCt = grids.front()->colCt() * grids.front()->rowCt();
             // Walks asking afresh after every click: two on boards up to 3×4, one on 4×4.
             const std::size_t freshWalks = cellCt <= 12 ? 2 : cellCt <= 16 ? 1 : 0;
@@ -241,6 +215,7 @@ int run(int scrambles, const std::string& filter) {
                         }
                         continue;
                     }
+                    ++answeredBy[clicks->empty() ? "solved" : std::string(solver.lastSearch())];
                     if (!replays(*grids[i], *clicks)) {
                         replayOk = false;
                         continue;
@@ -268,6 +243,7 @@ int run(int scrambles, const std::string& filter) {
             int optimumTried = 0;
             int optimumFound = 0;
             double ratioSum = 0;
+            double ratioMax = 0;
             const int cells = grids.front()->colCt() * grids.front()->rowCt();
             if (cells <= 16 && !lengths.empty()) {
                 const auto board = Board::of(*grids.front());
@@ -280,15 +256,20 @@ int run(int scrambles, const std::string& filter) {
                         continue;
                     }
                     ++optimumTried;
-                    const auto shortest = searchShortestSmall(
+                    const auto shortest = testing::searchShortestSmall(
                         *board, *bound, board->cellsOf(*grids[i]), 300000000, {});
                     if (shortest) {
                         ++optimumFound;
-                        ratioSum += lengthOf[i] /
-                                    std::max<double>(1.0, static_cast<double>(shortest->size()));
+                        const double ratio =
+                            lengthOf[i] /
+                            std::max<double>(1.0, static_cast<double>(shortest->size()));
+                        ratioSum += ratio;
+                        ratioMax = std::max(ratioMax, ratio);
                     }
                 }
-            } else if (!lengths.empty()) {
+            }
+            std::string longSearch; // 5×5: the first answers against the long search's
+            if (cells > 16 && !lengths.empty()) {
                 // No shortest answers here: the answers against the best of ten seconds of
                 // every other way ("opt" counts the scrambles where one was found, "ratio" is
                 // then answer / best, marked with a "~").
@@ -300,7 +281,9 @@ int run(int scrambles, const std::string& filter) {
                     }
                     ++optimumTried;
                     const std::size_t best =
-                        bestWithin(*board, board->cellsOf(*grids[i]), std::chrono::seconds(10));
+                        bestWithin(board, board->cellsOf(*grids[i]), std::chrono::seconds(10));
+                    longSearch += " " + std::to_string(static_cast<int>(lengthOf[i])) + "/" +
+                                  (best > 0 ? std::to_string(best) : std::string("-"));
                     if (best > 0) {
                         ++optimumFound;
                         ratioSum += lengthOf[i] / std::min(static_cast<double>(best), lengthOf[i]);
@@ -312,19 +295,31 @@ int run(int scrambles, const std::string& filter) {
             }
             const double meanLength = std::accumulate(lengths.begin(), lengths.end(), 0.0) /
                                       static_cast<double>(std::max<std::size_t>(1, lengths.size()));
-            char ratio[16] = "-";
+            char ratio[24] = "-";
             if (optimumFound > 0) {
-                std::snprintf(ratio, sizeof ratio, cells <= 16 ? "%.2f" : "~%.2f",
-                              ratioSum / optimumFound);
+                if (cells <= 16) {
+                    std::snprintf(ratio, sizeof ratio, "%.2f<%.2f", ratioSum / optimumFound,
+                                  ratioMax);
+                } else {
+                    std::snprintf(ratio, sizeof ratio, "~%.2f", ratioSum / optimumFound);
+                }
             }
             std::printf("%-34s %7.1f %7.1f %7.1f %8.1f %7.1f %3d/%-2d %3d/%-2d %6.1f %6.1f "
-                        "%3d/%-2d %6s%s%s\n",
+                        "%3d/%-2d %9s%s%s\n",
                         name.c_str(), percentile(times, 0.5), percentile(times, 0.95),
                         *std::max_element(times.begin(), times.end()), first, meanLength, planOk,
                         scrambles, freshOk, freshTried,
                         static_cast<double>(peak - rssBefore) / 1024.0,
                         static_cast<double>(left - rssBefore) / 1024.0, optimumFound, optimumTried,
                         ratio, replayOk ? "" : "  REPLAY FAILED", gaveUp > 0 ? "  GAVE UP" : "");
+            std::string searches;
+            for (const auto& [way, count] : answeredBy) {
+                searches += " " + way + ": " + std::to_string(count);
+            }
+            std::printf("    answered by:%s\n", searches.c_str());
+            if (!longSearch.empty()) {
+                std::printf("    first three, answer/long search:%s\n", longSearch.c_str());
+            }
             std::fflush(stdout);
             allGood = allGood && replayOk && gaveUp == 0 && planOk == scrambles;
         }

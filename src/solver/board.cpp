@@ -5,6 +5,7 @@
 #include <bit>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace vardello {
@@ -201,145 +202,6 @@ std::shared_ptr<const Board> Board::tilesApart() const {
     return apart;
 }
 
-Board::Rest Board::withStill(std::uint32_t still) const {
-    Rest rest;
-    auto board = std::make_shared<Board>(*this);
-    const Cells& layout = _goals.front();
-    still &= ~_wallMask;
-    rest.still = still;
-    board->_wallMask |= still;
-    board->tokens = {tokens[0], tokens[wallToken]};
-    board->_keys = {_keys[0], _keys[wallToken]};
-    rest.tokenOf.assign(tokens.size(), wallToken);
-    rest.tokenOf[0] = 0;
-    for (int c = 0; c < cellCt; ++c) {
-        const std::uint8_t token = layout.token[at(c)];
-        if ((still >> c & 1U) == 0 && token > wallToken && rest.tokenOf[token] == wallToken) {
-            rest.tokenOf[token] = static_cast<std::uint8_t>(board->tokens.size());
-            board->tokens.push_back(tokens[token]);
-            board->_keys.push_back(_keys[token]);
-        }
-    }
-    for (std::uint8_t& token : board->_pieceTokens) {
-        token = rest.tokenOf[token];
-    }
-    board->_goals.clear();
-    for (const Cells& goal : _goals) {
-        bool agrees = true;
-        for (int c = 0; c < cellCt && agrees; ++c) {
-            agrees = (still >> c & 1U) == 0 || goal.token[at(c)] == layout.token[at(c)];
-        }
-        if (agrees) {
-            board->_goals.push_back(goal);
-        }
-    }
-    rest.board = board;
-    for (Cells& goal : board->_goals) {
-        goal = rest.cellsOf(goal);
-    }
-    return rest;
-}
-
-Board::Stage Board::stageBoard(std::uint32_t still, const std::vector<int>& targets) const {
-    Stage stage;
-    auto board = std::make_shared<Board>(*this);
-    const Cells& layout = _goals.front();
-    board->_wallMask |= still;
-    board->tokens = {tokens[0], tokens[wallToken], TokenInfo{TokenShape::Unit, 1}};
-    board->_keys = {_keys[0], _keys[wallToken], {0}};
-    board->_pieceTokens.clear();
-    std::uint32_t targetMask = 0;
-    for (int c : targets) {
-        targetMask |= 1U << c;
-        if (tokens[layout.token[at(c)]].shape == TokenShape::Unit) {
-            stage.unitTargets.push_back(c);
-            board->tokens.push_back(TokenInfo{TokenShape::Unit, 1});
-            board->_keys.push_back({static_cast<TileKey>(board->tokens.size())});
-        }
-    }
-    // The merged pieces that still move, with the cells of their lines.
-    struct Line {
-        std::uint8_t token;
-        std::vector<std::uint32_t> places; // the cells of each place it may take
-    };
-    std::vector<Line> lines;
-    stage.mergedToken.assign(tokens.size(), 0);
-    for (std::size_t t = 2; t < tokens.size(); ++t) {
-        const TokenInfo& info = tokens[t];
-        if (info.shape != TokenShape::Horizontal && info.shape != TokenShape::Vertical) {
-            continue;
-        }
-        std::uint32_t home = 0;
-        for (int c = 0; c < cellCt; ++c) {
-            home |= (layout.token[at(c)] == t ? 1U : 0U) << c;
-        }
-        if ((home & still) != 0) {
-            continue; // standing with the rest
-        }
-        const auto token = static_cast<std::uint8_t>(board->tokens.size());
-        stage.mergedToken[t] = token;
-        board->tokens.push_back(info);
-        board->_keys.push_back(_keys[t]);
-        Line line{token, {}};
-        if ((home & targetMask) != 0) {
-            line.places.push_back(home);
-        } else {
-            const bool horizontal = info.shape == TokenShape::Horizontal;
-            const int first = std::countr_zero(home);
-            const int stride = horizontal ? 1 : colCt;
-            const int lineStart = horizontal ? first - first % colCt : first % colCt;
-            const int span = horizontal ? colCt : rowCt;
-            for (int offset = 0; offset + info.length <= span; ++offset) {
-                std::uint32_t cells = 0;
-                for (int i = 0; i < info.length; ++i) {
-                    cells |= 1U << (lineStart + (offset + i) * stride);
-                }
-                if ((cells & (board->_wallMask | targetMask)) == 0) {
-                    line.places.push_back(cells);
-                }
-            }
-        }
-        lines.push_back(std::move(line));
-    }
-    Cells base;
-    for (int c = 0; c < cellCt; ++c) {
-        base.token[at(c)] = (board->_wallMask >> c & 1U) != 0 ? wallToken : 2;
-    }
-    for (std::size_t i = 0; i < stage.unitTargets.size(); ++i) {
-        base.token[at(stage.unitTargets[i])] = static_cast<std::uint8_t>(3 + i);
-    }
-    board->_goals.clear();
-    std::function<void(std::size_t, Cells&, std::uint32_t)> place = [&](std::size_t m, Cells& cells,
-                                                                        std::uint32_t taken) {
-        if (m == lines.size()) {
-            for (int c = 0; c < cellCt; ++c) {
-                if (cells.token[at(c)] == 2) {
-                    Cells goal = cells;
-                    goal.token[at(c)] = 0;
-                    goal.blank = static_cast<std::uint8_t>(c);
-                    board->_goals.push_back(goal);
-                }
-            }
-            return;
-        }
-        for (std::uint32_t spot : lines[m].places) {
-            if ((spot & taken) != 0) {
-                continue;
-            }
-            Cells next = cells;
-            for (int c = 0; c < cellCt; ++c) {
-                if ((spot >> c & 1U) != 0) {
-                    next.token[at(c)] = lines[m].token;
-                }
-            }
-            place(m + 1, next, taken | spot);
-        }
-    };
-    place(0, base, 0);
-    stage.board = std::move(board);
-    return stage;
-}
-
 Cells Board::cellsOf(const std::vector<std::uint8_t>& stored) const {
     Cells cells;
     for (int c = 0; c < cellCt; ++c) {
@@ -408,63 +270,25 @@ bool Board::isGoal(const Cells& cells) const {
                        [&](const Cells& goal) { return goal == cells; });
 }
 
+void applySteps(const TokenBoard& board, Cells& cells, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        std::optional<Cells> after;
+        board.forEachClick(cells, 0, [&](const Cells& next, Step click) {
+            if (!after && click == step) {
+                after = next;
+            }
+        });
+        if (!after) {
+            throw std::logic_error("solver step is not a legal click");
+        }
+        cells = *after;
+    }
+}
+
 bool Board::sameBoardAs(const Board& other) const {
     return colCt == other.colCt && rowCt == other.rowCt && _keys == other._keys &&
            _pieceTokens == other._pieceTokens && _solution == other._solution &&
            _blankKey == other._blankKey && _wallMask == other._wallMask;
-}
-
-bool CellPacker::fits(int cellCt, int tokenCt) {
-    int bits = 1;
-    while ((1 << bits) < tokenCt) {
-        ++bits;
-    }
-    return cellCt * bits <= 128;
-}
-
-CellPacker::CellPacker(int cellCt, int tokenCt) : _cellCt(cellCt) {
-    while ((1 << _bits) < tokenCt) {
-        ++_bits;
-    }
-}
-
-PackedCells CellPacker::pack(const Cells& cells) const {
-    PackedCells packed;
-    int bit = 0;
-    for (int c = 0; c < _cellCt; ++c, bit += _bits) {
-        const std::uint64_t token = cells.token[at(c)];
-        if (bit < 64) {
-            packed.lo |= token << bit;
-            if (bit + _bits > 64) {
-                packed.hi |= token >> (64 - bit);
-            }
-        } else {
-            packed.hi |= token << (bit - 64);
-        }
-    }
-    return packed;
-}
-
-Cells CellPacker::unpack(PackedCells packed) const {
-    Cells cells;
-    const std::uint64_t mask = (std::uint64_t{1} << _bits) - 1;
-    int bit = 0;
-    for (int c = 0; c < _cellCt; ++c, bit += _bits) {
-        std::uint64_t token;
-        if (bit < 64) {
-            token = packed.lo >> bit;
-            if (bit + _bits > 64) {
-                token |= packed.hi << (64 - bit);
-            }
-        } else {
-            token = packed.hi >> (bit - 64);
-        }
-        cells.token[at(c)] = static_cast<std::uint8_t>(token & mask);
-        if (cells.token[at(c)] == 0) {
-            cells.blank = static_cast<std::uint8_t>(c);
-        }
-    }
-    return cells;
 }
 
 } // namespace vardello

@@ -88,20 +88,6 @@ public:
     // Its positions are made from this board's by choosing which look-alike is which; it reads
     // no grid (cellsOf(grid) is not for it).
     std::shared_ptr<const Board> tilesApart() const;
-    // The board left once the pieces on `still` stand where they belong for good: those cells
-    // become fixed tiles, the pieces that still move keep their kinds under tokens of their own
-    // (tokenOf maps every token here to its token there, standing pieces to the wall). Solved
-    // positions are those that agree with the layout's on `still`.
-    struct Rest;
-    Rest withStill(std::uint32_t still) const;
-    // The board of one stage: the pieces on `still` stand as fixed tiles, one tile of its own
-    // must reach each of `targets` (tokens 3, 4, ... in that order), every merged piece that
-    // still moves has a token of its own (mergedToken maps this board's tokens to them, 0 for
-    // the rest) and must be home where its home cells are among `targets`; every other tile is
-    // "any tile" (token 2). Its solved positions are every way to meet that, the blank on any
-    // cell left.
-    struct Stage;
-    Stage stageBoard(std::uint32_t still, const std::vector<int>& targets) const;
     Cells cellsOf(const Grid& grid) const;
     // The cells of a stored position: one token a cell, rows from the top.
     Cells cellsOf(const std::vector<std::uint8_t>& stored) const;
@@ -135,50 +121,8 @@ private:
     std::uint32_t _wallMask = 0;
 };
 
-struct Board::Rest {
-    std::shared_ptr<const Board> board;
-    std::vector<std::uint8_t> tokenOf;
-    std::uint32_t still = 0;
-
-    // A position of the full board with its pieces on `still` home, as a position there.
-    Cells cellsOf(const Cells& cells) const {
-        Cells rest;
-        for (int c = 0; c < board->cellCt; ++c) {
-            const auto cell = static_cast<std::size_t>(c);
-            rest.token[cell] = (still >> c & 1U) != 0 ? 1 : tokenOf[cells.token[cell]];
-        }
-        rest.blank = cells.blank;
-        return rest;
-    }
-};
-
-struct Board::Stage {
-    std::shared_ptr<const Board> board;
-    std::vector<std::uint8_t> mergedToken;
-    std::vector<int> unitTargets; // the cells of `targets` that take unit tiles, in order
-};
-
-// Positions packed into 128 bits for the search tables: bitsPerToken bits per cell.
-struct PackedCells {
-    std::uint64_t lo = 0;
-    std::uint64_t hi = 0;
-
-    friend bool operator==(const PackedCells&, const PackedCells&) = default;
-};
-
-class CellPacker {
-public:
-    CellPacker() = default;
-    // False when a position of this many cells and tokens does not fit in 128 bits.
-    static bool fits(int cellCt, int tokenCt);
-    CellPacker(int cellCt, int tokenCt);
-    PackedCells pack(const Cells& cells) const;
-    Cells unpack(PackedCells packed) const;
-
-private:
-    int _cellCt = 0;
-    int _bits = 1;
-};
+// Plays the steps on `cells`; throws std::logic_error at one that is no click there.
+void applySteps(const TokenBoard& board, Cells& cells, const std::vector<Step>& steps);
 
 // ---- template implementation ----------------------------------------------------------------
 

@@ -74,10 +74,8 @@ bool LookAlikes::solvable(const Cells& apart) const {
     return (swaps + colourChanges) % 2 == 0;
 }
 
-// The position with its look-alikes told apart: of the assignments that the clicks can solve,
-// the one the tables rate nearest. nullopt when the tables see none of them solvable.
-std::optional<Cells> LookAlikes::assign(const Cells& start,
-                                        const std::function<int(const Cells&)>& rate) const {
+void LookAlikes::forEachAssignment(const Cells& start,
+                                   const std::function<void(const Cells&)>& visit) const {
     // The cells of each kind with look-alikes, and every order of its copies over them.
     struct Kind {
         std::vector<int> cells;
@@ -99,22 +97,13 @@ std::optional<Cells> LookAlikes::assign(const Cells& start,
         std::sort(kind.order.begin(), kind.order.end());
         kinds.push_back(std::move(kind));
     }
-    std::optional<Cells> best;
-    int bestBound = 0;
     int tried = 0;
     // Every combination of orders, up to a few hundred of them (a board of 16 cells with two
     // pairs of look-alikes has four).
     auto tryAll = [&](auto& self, std::size_t k) -> void {
         if (k == kinds.size()) {
             ++tried;
-            if (!solvable(apart)) {
-                return;
-            }
-            const int bound = rate(apart);
-            if (bound >= 0 && (!best || bound < bestBound)) {
-                best = apart;
-                bestBound = bound;
-            }
+            visit(apart);
             return;
         }
         Kind& kind = kinds[k];
@@ -126,6 +115,35 @@ std::optional<Cells> LookAlikes::assign(const Cells& start,
         } while (tried < 720 && std::next_permutation(kind.order.begin(), kind.order.end()));
     };
     tryAll(tryAll, 0);
+}
+
+// The position with its look-alikes told apart: of the assignments that the clicks can solve,
+// the one the tables rate nearest. nullopt when the tables see none of them solvable.
+std::optional<Cells> LookAlikes::assign(const Cells& start,
+                                        const std::function<int(const Cells&)>& rate) const {
+    std::optional<Cells> best;
+    int bestRating = 0;
+    forEachAssignment(start, [&](const Cells& apart) {
+        if (!solvable(apart)) {
+            return;
+        }
+        const int rating = rate(apart);
+        if (rating >= 0 && (!best || rating < bestRating)) {
+            best = apart;
+            bestRating = rating;
+        }
+    });
+    return best;
+}
+
+int LookAlikes::lowest(const Cells& start, const std::function<int(const Cells&)>& rate) const {
+    int best = -1;
+    forEachAssignment(start, [&](const Cells& apart) {
+        const int rating = rate(apart);
+        if (rating >= 0 && (best < 0 || rating < best)) {
+            best = rating;
+        }
+    });
     return best;
 }
 

@@ -32,8 +32,15 @@ public:
     // zero rules one out). nullopt when none is left.
     std::optional<Cells> assign(const Cells& start,
                                 const std::function<int(const Cells&)>& rate) const;
+    // The lowest rating over every way to tell the look-alikes of `start` apart, whatever the
+    // order of the pieces says (-1 when every one is ruled out).
+    int lowest(const Cells& start, const std::function<int(const Cells&)>& rate) const;
 
 private:
+    // Calls visit(apart) for every way to tell the look-alikes of `start` apart.
+    void forEachAssignment(const Cells& start,
+                           const std::function<void(const Cells&)>& visit) const;
+
     std::shared_ptr<const Board> _apart;
     // For each token of the board, the tokens of its look-alikes on the apart board, and for
     // every piece's cell the cell it has in the solved position.

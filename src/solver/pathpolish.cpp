@@ -1,9 +1,8 @@
 // Shortening a solution: see pathpolish.h.
 #include "pathpolish.h"
 
-#include "stagedsearch.h"
-
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace vardello {

@@ -61,8 +61,7 @@ private:
 };
 
 // The positions a search has met, open addressing on their keys (no position packs to 0: it
-// would have no tile). PositionTable keeps a 128-bit key and a value per slot; this search
-// needs neither, and its 8-byte slots are three times as many per cache line.
+// would have no tile). 8-byte slots, and only the key: several a cache line.
 class MetPositions {
 public:
     MetPositions() : _slots(std::size_t{1} << 14, 0), _mask(_slots.size() - 1) {}
@@ -328,58 +327,6 @@ std::optional<std::vector<Step>> SmallSearch::solve(const Cells& start,
         }
     }
     return std::nullopt;
-}
-
-std::optional<std::vector<Step>> searchShortestSmall(const Board& board,
-                                                     const GroupDistances& distances,
-                                                     const Cells& start, std::size_t maxNodes,
-                                                     std::stop_token stop) {
-    std::vector<Step> path;
-    std::size_t visited = 0;
-    bool givenUp = false;
-    bool found = false;
-    int nextBound = 0;
-    // Depth-first below `bound` clicks in all; `axis` is the one the last click used.
-    auto deepen = [&](auto& self, const Cells& cells, int cost, int bound, int axis) -> void {
-        board.forEachClick(cells, axis, [&](const Cells& next, Step step) {
-            if (found || givenUp) {
-                return;
-            }
-            if (++visited > maxNodes || ((visited & 1023) == 0 && stop.stop_requested())) {
-                givenUp = true;
-                return;
-            }
-            const int total = cost + 1 + distances.lowerBound(next);
-            if (total > bound) {
-                nextBound = std::min(nextBound, total);
-                return;
-            }
-            path.push_back(step);
-            if (board.isGoal(next)) {
-                found = true;
-                return;
-            }
-            self(self, next, cost + 1, bound, axisOf(step));
-            if (!found) {
-                path.pop_back();
-            }
-        });
-    };
-    if (board.isGoal(start)) {
-        return path;
-    }
-    for (int bound = distances.lowerBound(start); !found && !givenUp;) {
-        nextBound = 1 << 20;
-        deepen(deepen, start, 0, bound, 0);
-        if (nextBound == 1 << 20) {
-            break; // nothing left below any bound: no solution
-        }
-        bound = nextBound;
-    }
-    if (!found) {
-        return std::nullopt;
-    }
-    return path;
 }
 
 } // namespace vardello

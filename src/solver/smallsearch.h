@@ -1,5 +1,5 @@
-// Searches over whole positions of the boards of up to 16 open cells (fixed tiles aside; on
-// 5×5 boards the cells the stages leave moving), guided by GroupDistances.
+// Searches over whole positions of the boards of up to 16 open cells (fixed tiles aside),
+// guided by GroupDistances.
 //
 // Two clicks in a row along one axis are never needed (together they are one click, or none),
 // so the searches alternate between clicks along the blank's row and along its column.
@@ -48,13 +48,5 @@ private:
     // Tiles apart: how the game's board's positions become the searched board's.
     std::shared_ptr<const LookAlikes> _lookAlikes;
 };
-
-// A shortest solution, by deepening searches bounded by the tables' bound; keeps nothing but
-// the path it is on, so it may visit `maxNodes` positions, many of them more than once.
-// nullopt past that or when stopped. For measuring the solver's answers against the best.
-std::optional<std::vector<Step>> searchShortestSmall(const Board& board,
-                                                     const GroupDistances& distances,
-                                                     const Cells& start, std::size_t maxNodes,
-                                                     std::stop_token stop);
 
 } // namespace vardello

@@ -22,9 +22,6 @@ public:
     // How many clicks the plan still has from `now`, or nullopt when `now` is not on it.
     std::optional<std::size_t> clicksLeftFrom(const SolverPosition& now) const;
 
-    const std::vector<SolverClick>& clicks() const { return _clicks; }
-    bool empty() const { return _positions.empty(); }
-
 private:
     std::optional<std::size_t> indexOf(const SolverPosition& now) const;
 

@@ -2,7 +2,6 @@
 #include "solverposition.h"
 
 #include "board.h"
-#include "stagedsearch.h"
 
 #include <stdexcept>
 

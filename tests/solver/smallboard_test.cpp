@@ -7,6 +7,8 @@
 #include "solver/groupdistances.h"
 #include "solver/smallsearch.h"
 
+#include "../support/shortestsearch.h"
+
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -157,7 +159,8 @@ TEST(SmallSearch, AnswersEndSolvedAndTheDeepeningSearchFindsTheShortest) {
             if (row.exact) {
                 EXPECT_EQ(static_cast<int>(answer->size()), clicks);
             }
-            const auto shortest = searchShortestSmall(*board, *distances, start, 1000000, {});
+            const auto shortest =
+                testing::searchShortestSmall(*board, *distances, start, 1000000, {});
             ASSERT_TRUE(shortest.has_value());
             EXPECT_EQ(static_cast<int>(shortest->size()), clicks);
             end = start;

@@ -1,10 +1,13 @@
 // The solver: every answer is replayed through the real grid, never trusted.
 #include "model/catalogue.h"
+#include "solver/beamsearch.h"
+#include "solver/board.h"
 #include "solver/solver.h"
 #include "solver/solverplan.h"
 
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <stop_token>
 #include <thread>
 
@@ -90,8 +93,7 @@ TEST(Solver, HardScramblesOnSmallBoards) {
 
 TEST(Solver, HardScramblesOnBoardsWithCorridors) {
     // Level 10's vertical piece and fixed tiles leave one-cell corridors round the blank's
-    // home: the stages place the two left columns, the search over group tables does the rest.
-    // Several questions to one solver, as a player asks for hint after hint.
+    // home. Several questions to one solver, as a player asks for hint after hint.
     std::mt19937_64 random(10);
     const Wireframes wireframes = makeWireframes();
     for (const auto& [design, factory] : wireframes.at("Level 10 (5×5)").entries()) {
@@ -105,9 +107,9 @@ TEST(Solver, HardScramblesOnBoardsWithCorridors) {
 
 TEST(Solver, HardScramblesOnBoardsThatWallStagesIn) {
     // Level 12's three-cell pieces split the board into parts that trade no tiles once a row
-    // is placed: the answer comes from the searches over the whole board (on the second grid
-    // with its pair of look-alikes told apart). The answer's plan, followed hint by hint
-    // through the grid, ends solved.
+    // is placed: the search must take placed tiles out again (on the second grid with its pair
+    // of look-alikes told apart). The answer's plan, followed hint by hint through the grid,
+    // ends solved.
     std::mt19937_64 random(12);
     const Wireframes wireframes = makeWireframes();
     for (const char* design : {"5×5 bullseye", "5×5 grid #2"}) {
@@ -124,6 +126,62 @@ TEST(Solver, HardScramblesOnBoardsThatWallStagesIn) {
             ASSERT_TRUE(play->Cascade(*play->pieceAt(hint->cell.x, hint->cell.y)));
         }
         EXPECT_TRUE(play->isSolved());
+    }
+}
+
+TEST(Solver, AnswersWhereTheTablesAreSmallest) {
+    // With the smallest tables, Level 10's second grid from these seeds once found no way at
+    // all: every answer must come, whatever the tables' size.
+    const auto factory = makeWireframes().at("Level 10 (5×5)").at("5×5 grid #2");
+    for (const unsigned seed : {2U, 7U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937_64 random(seed);
+        const auto grid = scrambledGrid(factory, 10000, random);
+        Solver solver(SolverPosition::of(*grid), tinyTables);
+        expectSolves(solver, *grid);
+    }
+}
+
+TEST(Solver, SamePositionGetsTheSameAnswerWhateverWasAskedBetween) {
+    // A hint must not change with the questions asked before it: on a small board and on a
+    // 5×5 board with look-alikes told apart, one position asked first, then after others.
+    std::mt19937_64 random(21);
+    const Wireframes wireframes = makeWireframes();
+    for (const auto& [level, design] : {std::pair{"Level 1 (4×4)", "4×4 plus-sign"},
+                                        std::pair{"Level 12 (5×5)", "5×5 grid #2"}}) {
+        SCOPED_TRACE(level);
+        const auto factory = wireframes.at(level).at(design);
+        const auto grid = scrambledGrid(factory, 10000, random);
+        Solver solver(SolverPosition::of(*grid), smallTables);
+        const auto first = solver.solve(SolverPosition::of(*grid));
+        ASSERT_TRUE(first.has_value());
+        for (int i = 0; i < 3; ++i) {
+            expectSolves(solver, *scrambledGrid(factory, 10000, random));
+        }
+        EXPECT_EQ(solver.solve(SolverPosition::of(*grid)), first);
+    }
+}
+
+TEST(Solver, LastResortReachesTheSolvedBoard) {
+    // The search of last resort, asked directly: from every position the clicks can solve it
+    // finds a way, also where look-alikes are told apart and where merged pieces wall rooms
+    // off. Short scrambles keep it quick.
+    std::mt19937_64 random(31);
+    const Wireframes wireframes = makeWireframes();
+    for (const auto& [level, design] :
+         {std::pair{"Intro E (3×4)", "3×4 ring"}, std::pair{"Level 1 (4×4)", "4×4 plus-sign"},
+          std::pair{"Level 10 (5×5)", "5×5 grid #1"}, std::pair{"Level 12 (5×5)", "5×5 grid #2"}}) {
+        SCOPED_TRACE(level);
+        const auto grid = scrambledGrid(wireframes.at(level).at(design), 20, random);
+        const auto board = Board::of(*grid);
+        const std::optional<GroupGuide> guide = GroupGuide::of(
+            board, board->cellCt > 16 ? std::size_t{2} << 20 : std::size_t{1} << 16, {});
+        ASSERT_TRUE(guide.has_value());
+        Cells cells = board->cellsOf(*grid);
+        const auto steps = searchDeepening(*board, *guide, cells, {});
+        ASSERT_TRUE(steps.has_value());
+        applySteps(*board, cells, *steps);
+        EXPECT_TRUE(board->isGoal(cells));
     }
 }
 
@@ -151,25 +209,36 @@ TEST(Solver, PlusSignBlankSharesAKey) {
 }
 
 TEST(Solver, StopMakesSolveReturnNothing) {
-    // A 5×5 board's searches, and a 4×4 board's first question, which fills its tables.
+    // A 5×5 board's first question and a 4×4 board's, which fill their tables (hundreds of
+    // milliseconds), then their searches.
     std::mt19937_64 random(9);
     const Wireframes wireframes = makeWireframes();
     for (const auto& [level, design] : {std::pair{"Level 11 (5×5)", "5×5 bullseye"},
                                         std::pair{"Level 1 (4×4)", "4×4 plus-sign"}}) {
         SCOPED_TRACE(level);
         const auto grid = scrambledGrid(wireframes.at(level).at(design), 10000, random);
-        Solver solver(SolverPosition::of(*grid));
+        const SolverPosition from = SolverPosition::of(*grid);
+        Solver solver(from);
         std::stop_source stop;
         stop.request_stop();
-        EXPECT_FALSE(solver.solve(SolverPosition::of(*grid), stop.get_token()).has_value());
-        // Stopping from another thread while it works: solve still returns, with nothing.
+        EXPECT_FALSE(solver.solve(from, stop.get_token()).has_value());
+        // Stopped from another thread while it fills the tables: the worker returns nothing.
+        std::stop_source filling;
+        std::optional<std::vector<SolverClick>> stopped{std::vector<SolverClick>{}};
+        std::thread worker([&] { stopped = solver.solve(from, filling.get_token()); });
+        filling.request_stop();
+        worker.join();
+        EXPECT_FALSE(stopped.has_value());
+        // Stopped while it searches: nothing, or an answer it finished before the stop came.
         std::stop_source later;
         std::jthread stopper([&] { later.request_stop(); });
-        const auto clicks = solver.solve(SolverPosition::of(*grid), later.get_token());
+        const auto clicks = solver.solve(from, later.get_token());
         stopper.join();
         if (clicks) {
-            EXPECT_TRUE(replay(*grid, *clicks)->isSolved()); // it finished before the stop came
+            EXPECT_TRUE(replay(*grid, *clicks)->isSolved());
         }
+        // Afterwards the tables are whole again: the next question answers.
+        expectSolves(solver, *grid);
     }
 }
 
@@ -195,8 +264,64 @@ TEST(SolverPosition, FollowsTheGridAndComparesByPicture) {
     }
     EXPECT_EQ(start.clicks().size(), 5u); // three along the blank's row, two along its column
     EXPECT_THROW(start.after({Point{0, 0}, Direction::Right}), std::invalid_argument);
-    auto swapped = Grid::Parse(4, 3, "1 2 2 3 4 5 5 6 7 8 8 (x 9)");
-    EXPECT_EQ(SolverPosition::of(*swapped), start);
+}
+
+TEST(SolverPosition, LookAlikesAreInterchangeableButTheBlankIsNot) {
+    // Two pairs of look-alikes, one of them sharing its key with the blank. Every position of
+    // the pieces, walked whole through the real grid: the same picture with the blank in the
+    // same cell is one position, whichever look-alike stands where; the same picture with the
+    // blank elsewhere (it and a look-alike swapped) is another.
+    auto solved = Grid::Parse(4, 2, "1 2 2 3 4 5 1 (x 1)");
+    const SolverPosition start = SolverPosition::of(*solved);
+    auto identities = [](const Grid& grid) {
+        std::vector<const Piece*> cells;
+        for (int y = 0; y < grid.rowCt(); ++y) {
+            for (int x = 0; x < grid.colCt(); ++x) {
+                cells.push_back(grid.pieceAt(x, y));
+            }
+        }
+        return cells;
+    };
+    // Positions of the copies are told apart by their pieces' places: the pieces keep their
+    // order in pieces(), so a place is named by the index of the piece standing there.
+    auto named = [&](const Grid& grid) {
+        std::vector<std::size_t> names;
+        for (const Piece* piece : identities(grid)) {
+            std::size_t i = 0;
+            while (piece != nullptr && grid.pieces()[i].get() != piece) {
+                ++i;
+            }
+            names.push_back(piece == nullptr ? ~std::size_t{0} : i);
+        }
+        return names;
+    };
+    std::set<std::vector<std::size_t>> seen{named(*solved)};
+    std::vector<std::shared_ptr<Grid>> frontier{Grid::copy(*solved)};
+    int sameCell = 0;
+    int otherCell = 0;
+    while (!frontier.empty()) {
+        std::vector<std::shared_ptr<Grid>> next;
+        for (const auto& grid : frontier) {
+            for (const SolverClick& click : SolverPosition::of(*grid).clicks()) {
+                auto moved = Grid::copy(*grid);
+                ASSERT_TRUE(moved->Cascade(*moved->pieceAt(click.cell.x, click.cell.y)));
+                if (!seen.insert(named(*moved)).second) {
+                    continue;
+                }
+                if (moved->ComputeTileKeyMatrix() == solved->ComputeTileKeyMatrix()) {
+                    const bool home = moved->blankCell() == solved->blankCell();
+                    (home ? sameCell : otherCell) += 1;
+                    EXPECT_EQ(SolverPosition::of(*moved) == start, home);
+                    EXPECT_EQ(SolverPosition::of(*moved).isSolved(), moved->isSolved());
+                }
+                next.push_back(std::move(moved));
+            }
+        }
+        frontier = std::move(next);
+    }
+    // Both kinds were met: the look-alikes swapped, and the blank swapped with a look-alike.
+    EXPECT_GT(sameCell, 0);
+    EXPECT_GT(otherCell, 0);
 }
 
 TEST(SolverPlan, NextClickAlongThePlanAndNoneOffIt) {
