@@ -35,8 +35,11 @@ std::uint64_t hashOf(const Cells& cells) {
     return h;
 }
 
-// The positions a beam has kept, by their 64-bit hashes (open addressing, 0 for a free slot).
-// Two positions sharing a hash only cost the search the second one, never a wrong answer.
+// The positions a beam has kept, by 32 bits of their hashes (open addressing on those bits, 0
+// for a free slot): 4 to 11 bytes a position, so that the widest try keeps its tens of
+// thousands of positions a layer within a few tens of megabytes. Two positions sharing the 32
+// bits (about one in a thousand at the widest) only cost the search the second one, never a
+// wrong answer.
 class KeptPositions {
 public:
     KeptPositions() : _slots(std::size_t{1} << 12, 0), _mask(_slots.size() - 1) {}
@@ -45,14 +48,14 @@ public:
         if (4 * (_size + 1) > 3 * _slots.size()) {
             grow();
         }
-        if (place(_slots, _mask, hash)) {
+        if (place(_slots, _mask, printOf(hash))) {
             ++_size;
         }
     }
     bool contains(std::uint64_t hash) const {
-        hash = std::max<std::uint64_t>(hash, 1);
-        for (std::size_t i = slotOf(hash, _mask);; i = (i + 1) & _mask) {
-            if (_slots[i] == hash) {
+        const std::uint32_t print = printOf(hash);
+        for (std::size_t i = slotOf(print, _mask);; i = (i + 1) & _mask) {
+            if (_slots[i] == print) {
                 return true;
             }
             if (_slots[i] == 0) {
@@ -62,32 +65,34 @@ public:
     }
 
 private:
-    static std::size_t slotOf(std::uint64_t hash, std::size_t mask) {
-        return static_cast<std::size_t>(hash ^ hash >> 32) & mask;
+    static std::uint32_t printOf(std::uint64_t hash) {
+        return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(hash >> 32));
     }
-    static bool place(PageVector<std::uint64_t>& slots, std::size_t mask, std::uint64_t hash) {
-        hash = std::max<std::uint64_t>(hash, 1);
-        std::size_t i = slotOf(hash, mask);
-        while (slots[i] != 0 && slots[i] != hash) {
+    static std::size_t slotOf(std::uint32_t print, std::size_t mask) {
+        return static_cast<std::size_t>(print * 0x9E3779B1U) & mask;
+    }
+    static bool place(PageVector<std::uint32_t>& slots, std::size_t mask, std::uint32_t print) {
+        std::size_t i = slotOf(print, mask);
+        while (slots[i] != 0 && slots[i] != print) {
             i = (i + 1) & mask;
         }
         const bool fresh = slots[i] == 0;
-        slots[i] = hash;
+        slots[i] = print;
         return fresh;
     }
     void grow() {
-        PageVector<std::uint64_t> bigger(_slots.size() * 2, 0);
+        PageVector<std::uint32_t> bigger(_slots.size() * 2, 0);
         const std::size_t mask = bigger.size() - 1;
-        for (std::uint64_t hash : _slots) {
-            if (hash != 0) {
-                place(bigger, mask, hash);
+        for (std::uint32_t print : _slots) {
+            if (print != 0) {
+                place(bigger, mask, print);
             }
         }
         _slots = std::move(bigger);
         _mask = mask;
     }
 
-    PageVector<std::uint64_t> _slots;
+    PageVector<std::uint32_t> _slots;
     std::size_t _mask;
     std::size_t _size = 0;
 };
@@ -180,13 +185,14 @@ std::optional<std::vector<Step>> searchBeam(const GroupGuide& guide, const Cells
         std::uint32_t node;
         std::uint8_t axis;
     };
+    // A position one click from the layer, by the position it comes from (its place in the
+    // layer) and the click: its cells are made again only if it is kept.
     struct Candidate {
-        Cells cells;
         std::uint64_t hash;
         int guide;
+        std::uint32_t placement; // of the merged pieces
         std::uint32_t parent;
         Step step;
-        std::uint32_t placement; // of the merged pieces
     };
     // The place of the merged pieces: the first cell of each, in one number.
     std::vector<std::uint8_t> merged;
@@ -209,40 +215,46 @@ std::optional<std::vector<Step>> searchBeam(const GroupGuide& guide, const Cells
     };
     KeptPositions seen;
     seen.add(hashOf(start));
-    std::vector<Kept> layer{{start, 0, 0}};
-    std::vector<Candidate> candidates;
-    std::vector<std::uint32_t> order;
+    // Mapped, so that the memory goes back to the system with the search (see pagevector.h).
+    PageVector<Kept> layer{{start, 0, 0}};
+    PageVector<Kept> nextLayer;
+    PageVector<Candidate> candidates;
+    PageVector<std::uint32_t> order;
+    PageVector<std::uint32_t> chosen;
+    PageVector<std::pair<std::uint32_t, std::uint32_t>> byPlacement; // placement, candidate
     int best = guide.of(start);
     int sinceBest = 0;
     const std::size_t bestShare = width - width / 4;
     std::size_t evaluated = 0;
     for (int depth = 1; depth <= maxLayers && !layer.empty(); ++depth) {
         candidates.clear();
-        for (const Kept& kept : layer) {
+        for (std::size_t k = 0; k < layer.size(); ++k) {
+            const Kept& kept = layer[k];
             std::optional<Step> solved;
             board.forEachClick(kept.cells, kept.axis, [&](const Cells& next, Step step) {
-                if (solved) {
+                if (solved || stopped) {
                     return;
                 }
                 if (board.isGoal(next)) {
                     solved = step;
                     return;
                 }
+                if ((++evaluated & 1023) == 0 && stop.stop_requested()) {
+                    stopped = true;
+                    return;
+                }
                 const std::uint64_t hash = hashOf(next);
                 if (!seen.contains(hash)) {
-                    candidates.push_back({next, hash, 0, kept.node, step, 0});
+                    candidates.push_back({hash, guide.of(next), placementOf(next),
+                                          static_cast<std::uint32_t>(k), step});
                 }
             });
             if (solved) {
                 return pathTo(kept.node, *solved);
             }
-        }
-        for (Candidate& candidate : candidates) {
-            if ((++evaluated & 1023) == 0 && stop.stop_requested()) {
-                stopped = true;
+            if (stopped) {
                 return std::nullopt;
             }
-            candidate.guide = guide.of(candidate.cells);
         }
         // The candidates by guide, then by hash (the same answer every time), one of each
         // position, none that cannot be solved.
@@ -263,17 +275,14 @@ std::optional<std::vector<Step>> searchBeam(const GroupGuide& guide, const Cells
                                     return candidates[a].hash == candidates[b].hash;
                                 }),
                     order.end());
-        std::vector<std::uint32_t> chosen(
-            order.begin(),
-            order.begin() + static_cast<std::ptrdiff_t>(std::min(bestShare, order.size())));
+        chosen.assign(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(
+                                                         std::min(bestShare, order.size())));
         if (order.size() > bestShare && !merged.empty()) {
             // The rest of the width shared by the places of the merged pieces, the best of
             // each by the guide.
-            std::vector<std::pair<std::uint32_t, std::uint32_t>> byPlacement; // placement, index
+            byPlacement.clear();
             for (std::size_t k = bestShare; k < order.size(); ++k) {
-                Candidate& candidate = candidates[order[k]];
-                candidate.placement = placementOf(candidate.cells);
-                byPlacement.emplace_back(candidate.placement, order[k]);
+                byPlacement.emplace_back(candidates[order[k]].placement, order[k]);
             }
             // Stable: within a placement the candidates stay in the guide's order.
             std::stable_sort(byPlacement.begin(), byPlacement.end(),
@@ -309,17 +318,19 @@ std::optional<std::vector<Step>> searchBeam(const GroupGuide& guide, const Cells
         if (links.size() + chosen.size() >= (std::size_t{1} << 25)) {
             return std::nullopt;
         }
-        layer.clear();
+        nextLayer.clear();
         for (std::uint32_t i : chosen) {
             const Candidate& candidate = candidates[i];
             seen.add(candidate.hash);
+            const Kept& from = layer[candidate.parent];
             const auto node = static_cast<std::uint32_t>(links.size());
-            links.push_back(candidate.parent << 7 |
-                            static_cast<std::uint32_t>(candidate.step.cell) << 2 |
+            links.push_back(from.node << 7 | static_cast<std::uint32_t>(candidate.step.cell) << 2 |
                             candidate.step.direction);
-            layer.push_back(
-                {candidate.cells, node, static_cast<std::uint8_t>(axisOf(candidate.step))});
+            Kept kept{from.cells, node, static_cast<std::uint8_t>(axisOf(candidate.step))};
+            applySteps(board, kept.cells, {candidate.step});
+            nextLayer.push_back(kept);
         }
+        layer.swap(nextLayer);
     }
     return std::nullopt;
 }

@@ -24,9 +24,12 @@ std::size_t groupTableEntries(std::size_t tableBytes) {
 }
 
 // The beam's widths, narrow first: 300 answers most positions within a few tens of
-// milliseconds; the wider tries get through where it stalls.
-constexpr std::size_t beamWidths[] = {300, 1200, 4800};
-constexpr std::string_view beamNames[] = {"beam 300", "beam 1200", "beam 4800"};
+// milliseconds; the wider tries get through where it stalls. Some positions hold every width
+// up to 4,800 in a pit of the guide (Level 12's second grid: one scramble in fifty, stalled
+// after 113 layers, at the same guide every time), which 19,200 gets out of in about two
+// seconds; its positions take up to 30 MB.
+constexpr std::size_t beamWidths[] = {300, 1200, 4800, 19200};
+constexpr std::string_view beamNames[] = {"beam 300", "beam 1200", "beam 4800", "beam 19200"};
 
 } // namespace
 

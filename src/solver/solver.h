@@ -2,7 +2,7 @@
 //
 // Boards of up to 16 open cells: a best-first search led by small distance tables
 // (SmallSearch), whose largest entry bounds the clicks left. Larger boards: a beam search over
-// whole positions (searchBeam), 300 positions a layer, then 1,200, then 4,800. Its tables
+// whole positions (searchBeam), 300 positions a layer, then 1,200, 4,800 and 19,200. Its tables
 // (GroupGuide) each follow a few tiles exactly, together with the blank and every merged
 // piece, cut three ways; one click moves tiles of several groups, so their sum overcounts and
 // guides the beam rather than bounding anything. Where those give up, the last resort is a
@@ -54,8 +54,8 @@ public:
     std::optional<std::vector<SolverClick>> solve(const SolverPosition& from,
                                                   std::stop_token stop = {});
 
-    // Which search gave the last answer ("small", "beam 300", "beam 1200", "beam 4800",
-    // "deepening"; empty when solved already or stopped): for the benchmark's figures.
+    // Which search gave the last answer ("small", "beam 300" to "beam 19200", "deepening";
+    // empty when solved already or stopped): for the benchmark's figures.
     std::string_view lastSearch() const { return _lastSearch; }
 
 private:
