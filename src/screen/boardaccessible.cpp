@@ -73,12 +73,47 @@ private:
     int _column;
 };
 
+// The board's news as a notification: Orca 43 speaks a notification that shows, whatever has the
+// focus. It does not speak the description change of the focused board that Qt 6.4 sends: Qt
+// sends the object, not the new text, as the event's data, and Orca speaks that data (measured:
+// "bad content sent to speak(): '[table | Board]'"). The news shows again with each change.
+class BoardNewsAccessible : public QAccessibleInterface {
+public:
+    explicit BoardNewsAccessible(BoardAccessible* table) : _table(table) {}
+
+    bool isValid() const override { return _table->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return _table; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.invisible = !_table->area()->isVisible();
+        return state;
+    }
+    QRect rect() const override { return _table->rect(); }
+    QString text(QAccessible::Text type) const override {
+        return type == QAccessible::Name ? _table->text(QAccessible::Description) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+private:
+    BoardAccessible* _table;
+};
+
 } // namespace
 
 BoardAccessible::BoardAccessible(BoardArea* area) : QAccessibleWidget(area, QAccessible::Table) {}
 
 BoardAccessible::~BoardAccessible() {
     dropCells();
+    if (_news != 0) {
+        QAccessible::deleteAccessibleInterface(_news);
+    }
 }
 
 void BoardAccessible::dropCells() {
@@ -86,6 +121,14 @@ void BoardAccessible::dropCells() {
         QAccessible::deleteAccessibleInterface(id);
     }
     _cells.clear();
+}
+
+QAccessibleInterface* BoardAccessible::news() const {
+    if (_news == 0) {
+        _news = QAccessible::registerAccessibleInterface(
+            new BoardNewsAccessible(const_cast<BoardAccessible*>(this)));
+    }
+    return QAccessible::accessibleInterface(_news);
 }
 
 BoardArea* BoardAccessible::area() const {
@@ -131,12 +174,16 @@ int BoardAccessible::columnCount() const {
 }
 
 int BoardAccessible::childCount() const {
-    return rowCount() * columnCount();
+    return rowCount() * columnCount() + 1;
 }
 
 QAccessibleInterface* BoardAccessible::child(int index) const {
     const int columns = columnCount();
-    if (index < 0 || index >= childCount() || columns == 0) {
+    const int cells = rowCount() * columns;
+    if (index == cells) {
+        return news();
+    }
+    if (index < 0 || index > cells || columns == 0) {
         return nullptr;
     }
     return cellAt(index / columns, index % columns);
@@ -165,6 +212,9 @@ QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const {
 int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
     // Qt's interfaces give their cell interface only through a non-const call.
     auto* asked = const_cast<QAccessibleInterface*>(child);
+    if (asked != nullptr && _news != 0 && asked == QAccessible::accessibleInterface(_news)) {
+        return rowCount() * columnCount();
+    }
     if (asked == nullptr || asked->parent() != this || asked->tableCellInterface() == nullptr) {
         return -1;
     }

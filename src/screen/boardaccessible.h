@@ -1,6 +1,7 @@
 // The board area as a screen reader sees it: a table named "Board" of the board's rows and
 // columns, one cell per cell of the board naming what it holds and where that belongs, and the
-// board's news (BoardNarrator) as its description.
+// board's news (BoardNarrator) as its description and as the name of a notification, its last
+// child.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -51,11 +52,14 @@ public:
     BoardArea* area() const;
     // A cell's rectangle on the screen.
     QRect cellRect(int row, int column) const;
+    // The notification that carries the board's news, after the cells.
+    QAccessibleInterface* news() const;
 
 private:
     void dropCells();
 
     mutable std::map<int, QAccessible::Id> _cells; // by index, row after row
+    mutable QAccessible::Id _news = 0;
 };
 
 } // namespace vardello

@@ -107,6 +107,14 @@ void BoardNarrator::announce(const QString& text) {
     // does, and one that starts later asks for the description itself.
     QAccessibleEvent event(_area, QAccessible::DescriptionChanged);
     tellScreenReader(event);
+    if (auto* table =
+            dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(_area))) {
+        // Shown anew, so a screen reader reads it out.
+        QAccessibleEvent hidden(table->news(), QAccessible::ObjectHide);
+        tellScreenReader(hidden);
+        QAccessibleEvent shown(table->news(), QAccessible::ObjectShow);
+        tellScreenReader(shown);
+    }
 }
 
 QStringList BoardNarrator::currentCellNames() const {

@@ -1,8 +1,8 @@
 // What the board tells a screen reader: the state of the board in one sentence, and each move,
-// undo, redo, hint and solve as it happens. A screen reader speaks a change of the focused
-// object's description, so the board area's description carries the latest news and every
-// change of it is sent as a description change; the cells whose names a move changed are sent
-// as name changes, so a screen reader's table follows the board.
+// undo, redo, hint and solve as it happens. The board area's description carries the latest
+// news; every change of it is sent as a description change of the focused board and shows the
+// board's news notification anew (see BoardAccessible), and the cells whose names a move
+// changed are sent as name changes, so a screen reader's table follows the board.
 #pragma once
 
 #include "board/boardspeech.h"

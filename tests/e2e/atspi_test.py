@@ -5,8 +5,8 @@ Run inside a private D-Bus session (dbus-run-session); this script starts its ow
 accessibility bus and the game, then checks that the window is a frame titled "Vardello", that
 the three lists are labelled "Tile Layout:", "Difficulty:" and "Image:", that the board is a
 table whose cells name what they hold, that an arrow key on the focused board changes its
-description (the news a screen reader speaks) and the cells' names, and that the solving move
-tells "Solved in 2 moves!". Keys go through the X server (xdotool). Every wait polls for a state
+description and shows its news as a notification (which is what Orca speaks) and renames the
+cells, and that the solving move tells "Solved in 2 moves!". Keys go through the X server (xdotool). Every wait polls for a state
 until a deadline; nothing sleeps for a fixed time before a check.
 
     atspi_test.py GAME [--tree FILE]   (--tree writes the AT-SPI tree of the running game)
@@ -121,7 +121,7 @@ def main():
     game_path = sys.argv[1]
     tree_file = sys.argv[sys.argv.index("--tree") + 1] if "--tree" in sys.argv else None
     processes = []
-    heard = []  # (event type, source name, description then)
+    heard = []  # (event type, source role, source name, description then)
     log = tempfile.TemporaryFile()
     try:
         server, display = start_x()
@@ -137,12 +137,16 @@ def main():
 
         def heard_it(event):
             try:
-                heard.append((event.type, event.source.name, fresh(event.source).description))
+                if event.type.startswith("object:state-changed:showing") and not event.detail1:
+                    return
+                source = fresh(event.source)
+                heard.append((event.type, source.getRole(), source.name, source.description))
             except GLib.Error:
                 pass
 
         pyatspi.Registry.registerEventListener(
-            heard_it, "object:property-change:accessible-description")
+            heard_it, "object:property-change:accessible-description",
+            "object:state-changed:showing")
 
         def application():
             for app in pyatspi.Registry.getDesktop(0):
@@ -218,7 +222,9 @@ def main():
             del heard[:]
             xdotool(display, "key", key)
             wait_for("the board telling %r" % news, lambda: any(
-                source == "Board" and description == news for _, source, description in heard))
+                name == "Board" and description == news for _, _, name, description in heard))
+            wait_for("the notification %r" % news, lambda: any(
+                role == pyatspi.ROLE_NOTIFICATION and name == news for _, role, name, _ in heard))
             wait_for("the cells after %s" % key,
                      lambda: all(cell(*at) == name for at, name in renamed.items()))
         print("atspi_test: the frame, the lists, the board's cells and its news as expected")

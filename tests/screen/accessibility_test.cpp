@@ -70,8 +70,10 @@ private:
 struct Heard {
     QAccessible::Event type;
     QObject* object;
+    QAccessible::Role role;
     int row;    // of a cell, else -1
     int column; // of a cell, else -1
+    QString name;
     QString description;
 };
 std::vector<Heard>& heard() {
@@ -80,8 +82,10 @@ std::vector<Heard>& heard() {
 }
 void listen(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
-    Heard entry{event->type(), event->object(), -1, -1, {}};
+    Heard entry{event->type(), event->object(), QAccessible::NoRole, -1, -1, {}, {}};
     if (iface != nullptr) {
+        entry.role = iface->role();
+        entry.name = iface->text(QAccessible::Name);
         if (QAccessibleTableCellInterface* cell = iface->tableCellInterface()) {
             entry.row = cell->rowIndex();
             entry.column = cell->columnIndex();
@@ -171,7 +175,13 @@ TEST_F(ScreenReader, TheBoardIsATableOfItsCellsWithItsStateAsDescription) {
     ASSERT_NE(table->tableInterface(), nullptr);
     EXPECT_EQ(table->tableInterface()->rowCount(), 2);
     EXPECT_EQ(table->tableInterface()->columnCount(), 3);
-    ASSERT_EQ(table->childCount(), 6);
+    // The cells, then the board's news as a notification.
+    ASSERT_EQ(table->childCount(), 7);
+    QAccessibleInterface* news = table->child(6);
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->role(), QAccessible::Notification);
+    EXPECT_EQ(news->text(QAccessible::Name), "Solved in 0 moves!");
+    EXPECT_EQ(table->indexOfChild(news), 6);
     // Children run row after row; each knows its place and its table.
     QAccessibleInterface* last = table->child(5);
     ASSERT_NE(last, nullptr);
@@ -240,11 +250,16 @@ TEST_F(ScreenReader, MovesUndoRedoHintAndTheSolvingMoveReachTheFocusedBoard) {
             << board()->text(QAccessible::Description).toStdString();
         EXPECT_EQ(board()->text(QAccessible::Description), step.description);
         std::set<std::pair<int, int>> renamed;
+        bool shown = false; // the news shows anew as a notification
         for (const Heard& event : heard()) {
             if (event.type == QAccessible::NameChanged && event.row >= 0) {
                 renamed.insert({event.row, event.column});
             }
+            shown = shown ||
+                    (event.type == QAccessible::ObjectShow &&
+                     event.role == QAccessible::Notification && event.name == step.description);
         }
+        EXPECT_TRUE(shown);
         EXPECT_EQ(renamed, step.renamedCells);
     }
     EXPECT_TRUE(screen->boardArea()->hasFocus());
