@@ -96,20 +96,39 @@ def tree(accessible, depth=0):
     return lines
 
 
-def start_x():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1600x900x24"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as reported:
-        while not number.endswith(b"\n"):
-            chunk = reported.read(1)
-            if not chunk:
-                raise Failure("Xvfb did not report a display")
-            number += chunk
-    return server, ":" + number.decode().strip()
+def display_in_use(number):
+    abstract = "@/tmp/.X11-unix/X%d" % number
+    with open("/proc/net/unix", encoding="utf-8", errors="replace") as sockets:
+        if any(line.split()[-1] == abstract for line in sockets if line.strip()):
+            return True
+    return any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d"))
+
+
+def start_x(log):
+    # An X server of our own on a display nobody uses, checked by asking it for its size: a
+    # server that another test left without its lock file once answered for a display that
+    # Xvfb's own choice (-displayfd) took to be free.
+    first = 400 + os.getpid() % 400
+    for number in range(first, first + 200):
+        if display_in_use(number):
+            continue
+        display = ":%d" % number
+        server = subprocess.Popen(
+            ["Xvfb", display, "-nolisten", "tcp", "-noreset", "-screen", "0", "1600x900x24"],
+            stdout=log, stderr=log)
+        deadline = time.monotonic() + WAIT
+        while server.poll() is None and time.monotonic() < deadline:
+            answer = subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True,
+                                    env=dict(os.environ, DISPLAY=display))
+            if answer.returncode == 0:
+                if answer.stdout.split() == ["1600", "900"]:
+                    return server, display
+                break  # someone else's server
+            time.sleep(0.05)
+        server.terminate()
+        server.wait()
+    raise Failure("no free display for Xvfb")
 
 
 def xdotool(display, *arguments):
@@ -123,8 +142,9 @@ def main():
     processes = []
     heard = []  # (event type, source role, source name, description then)
     log = tempfile.TemporaryFile()
+    xlog = tempfile.TemporaryFile()
     try:
-        server, display = start_x()
+        server, display = start_x(xlog)
         processes.append(server)
         os.environ["DISPLAY"] = display
         processes.append(subprocess.Popen(
@@ -236,6 +256,8 @@ def main():
             print("\n".join(tree(application() or pyatspi.Registry.getDesktop(0))))
         except Exception as error:  # the tree is only a help to the reader of the failure
             print("no tree:", error)
+        xlog.seek(0)
+        print("X server output:", xlog.read().decode(errors="replace"))
         log.seek(0)
         print("game output (last lines):")
         print("\n".join(log.read().decode(errors="replace").splitlines()[-30:]))
