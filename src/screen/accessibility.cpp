@@ -27,23 +27,100 @@ int shownPage(const Pager& pager) {
     return static_cast<int>(std::floor(pager.currentPage() + 0.5));
 }
 
+QString plainText(const QLabel& label);
+
+// The texts of a page, its title first.
+QStringList pageLines(const QWidget* page) {
+    QStringList lines;
+    if (page == nullptr) {
+        return lines;
+    }
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        const QString text = plainText(*label).trimmed();
+        if (!text.isEmpty()) {
+            lines << text;
+        }
+    }
+    return lines;
+}
+
+// The page in the middle as a notification that shows anew when the player turns to another
+// page: Orca 43 does not speak the focused panel's new name (Qt 6.4 sends the object, not the
+// text, with the change; the board's news has the same cause, see BoardAccessible).
+class PageNewsAccessible : public QAccessibleInterface {
+public:
+    PageNewsAccessible(QAccessibleInterface* pagerInterface, const Pager* pager)
+        : _pagerInterface(pagerInterface), _pager(pager) {}
+
+    bool isValid() const override { return _pagerInterface->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return _pagerInterface; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        return state;
+    }
+    QRect rect() const override { return _pagerInterface->rect(); }
+    QString text(QAccessible::Text type) const override {
+        return type == QAccessible::Name
+                   ? pageLines(_pager->page(shownPage(*_pager))).join(QLatin1Char(' '))
+                   : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+private:
+    QAccessibleInterface* _pagerInterface;
+    const Pager* _pager;
+};
+
 // The pager shows its neighbours' edges beside the page in the middle; a screen reader gets
-// only the page in the middle, the others are off the screen for it.
+// only the page in the middle, the others are off the screen for it, and then the page's news.
 class PagerAccessible : public QAccessibleWidget {
 public:
     explicit PagerAccessible(Pager* pager) : QAccessibleWidget(pager, QAccessible::Pane) {}
+    ~PagerAccessible() override {
+        if (_news != 0) {
+            QAccessible::deleteAccessibleInterface(_news);
+        }
+    }
 
-    int childCount() const override { return pager()->page(shownPage(*pager())) ? 1 : 0; }
+    int childCount() const override { return shownPageWidget() != nullptr ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
-        QWidget* page = index == 0 ? pager()->page(shownPage(*pager())) : nullptr;
-        return page == nullptr ? nullptr : QAccessible::queryAccessibleInterface(page);
+        QWidget* page = shownPageWidget();
+        if (index == childCount() - 1) {
+            return news();
+        }
+        return index == 0 && page != nullptr ? QAccessible::queryAccessibleInterface(page)
+                                             : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child != nullptr && child->object() == pager()->page(shownPage(*pager())) ? 0 : -1;
+        if (child == nullptr) {
+            return -1;
+        }
+        if (_news != 0 && child == QAccessible::accessibleInterface(_news)) {
+            return childCount() - 1;
+        }
+        return child->object() != nullptr && child->object() == shownPageWidget() ? 0 : -1;
+    }
+    QAccessibleInterface* news() const {
+        if (_news == 0) {
+            _news = QAccessible::registerAccessibleInterface(new PageNewsAccessible(
+                const_cast<PagerAccessible*>(this), static_cast<const Pager*>(widget())));
+        }
+        return QAccessible::accessibleInterface(_news);
     }
 
 private:
-    Pager* pager() const { return static_cast<Pager*>(widget()); }
+    QWidget* shownPageWidget() const {
+        const auto* pager = static_cast<const Pager*>(widget());
+        return pager->page(shownPage(*pager));
+    }
+    mutable QAccessible::Id _news = 0;
 };
 
 class PagerPageAccessible : public QAccessibleWidget {
@@ -112,20 +189,8 @@ QAccessibleInterface* gameAccessible(const QString& className, QObject* object) 
 }
 
 void nameAfterPage(QWidget* panel, const Pager& pager) {
-    const QWidget* page = pager.page(shownPage(pager));
-    if (page == nullptr) {
-        return;
-    }
-    QStringList lines;
-    for (const QLabel* label : page->findChildren<QLabel*>()) {
-        const QString text = plainText(*label).trimmed();
-        if (!text.isEmpty()) {
-            lines << text;
-        }
-    }
-    const QString title = lines.isEmpty() ? QString() : lines.takeFirst();
-    panel->setAccessibleName(title);
-    panel->setAccessibleDescription(lines.join(QLatin1Char(' ')));
+    const QStringList lines = pageLines(pager.page(shownPage(pager)));
+    panel->setAccessibleName(lines.value(0));
 }
 
 } // namespace
@@ -162,6 +227,13 @@ void narrateHelp(HowToPlayDialog* dialog) {
         nameAfterPage(panel, *pager);
         QAccessibleEvent reorder(pager, QAccessible::ObjectReorder);
         tellScreenReader(reorder);
+        if (auto* pages =
+                dynamic_cast<PagerAccessible*>(QAccessible::queryAccessibleInterface(pager))) {
+            QAccessibleEvent hidden(pages->news(), QAccessible::ObjectHide);
+            tellScreenReader(hidden);
+            QAccessibleEvent shown(pages->news(), QAccessible::ObjectShow);
+            tellScreenReader(shown);
+        }
     });
 }
 

@@ -31,6 +31,7 @@
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -276,24 +277,36 @@ TEST_F(ScreenReader, HowToPlayIsADialogShowingOnlyThePageOnScreen) {
     EXPECT_TRUE(accessibleOf(dialog->okButton())->state().defaultButton);
 
     Pager* pager = dialog->pager();
-    for (int page : {0, 2}) {
+    const std::pair<int, const char*> turns[] = {{0, "Puzzle Elements (1 of 6)"},
+                                                 {2, "Movement (3 of 6)"}};
+    for (const auto& [page, title] : turns) {
         SCOPED_TRACE(page);
+        heard().clear();
         if (page > 0) {
             pager->animateToPage(page);
             pager->animation()->setCurrentTime(Pager::animationMs);
         }
+        // The page in the middle, then its text as a notification, shown anew on each turn.
         QAccessibleInterface* pages = accessibleOf(pager);
-        ASSERT_EQ(pages->childCount(), 1);
+        ASSERT_EQ(pages->childCount(), 2);
         EXPECT_EQ(pages->child(0)->object(), pager->page(page));
+        QAccessibleInterface* news = pages->child(1);
+        EXPECT_EQ(news->role(), QAccessible::Notification);
+        EXPECT_TRUE(news->text(QAccessible::Name).startsWith(QLatin1String(title) + ' '));
         for (int other = 0; other < pager->count(); ++other) {
             EXPECT_EQ(accessibleOf(pager->page(other))->state().invisible, other != page);
         }
+        // The focused panel is named after the page.
+        EXPECT_EQ(accessibleOf(dialog->panel())->text(QAccessible::Name), title);
+        const bool shown = std::any_of(heard().begin(), heard().end(), [&](const Heard& event) {
+            return event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification;
+        });
+        EXPECT_EQ(shown, page > 0);
     }
-    // The focused panel reads the page on screen.
-    EXPECT_EQ(accessibleOf(dialog->panel())->text(QAccessible::Name), "Movement (3 of 6)");
-    EXPECT_TRUE(accessibleOf(dialog->panel())
-                    ->text(QAccessible::Description)
-                    .startsWith("1. Click on tiles to move them in a line toward the blank."));
+    EXPECT_TRUE(accessibleOf(pager)
+                    ->child(1)
+                    ->text(QAccessible::Name)
+                    .contains("1. Click on tiles to move them in a line toward the blank."));
 }
 
 // The cells of boards with every kind of piece, after a few arrow-key moves.
