@@ -56,7 +56,8 @@ void BoardNarrator::follow(std::shared_ptr<Game> game, const QString& designFold
                           _cellNames.size() != static_cast<qsizetype>(_game->grid()->colCt() *
                                                                       _game->grid()->rowCt());
     _colCt = _game->grid()->colCt();
-    announce(boardState(*_game->grid()));
+    // A new board takes the keyboard focus, and a screen reader reads it then: no news.
+    announce(boardState(*_game->grid()), false);
     followCells(reshaped);
 }
 
@@ -64,7 +65,7 @@ void BoardNarrator::stop() {
     _subscription.cancel();
     _game.reset();
     _taken.clear();
-    announce(QStringLiteral("Loading the pictures."));
+    announce(QStringLiteral("Loading the pictures."), false);
     followCells(!_cellNames.isEmpty());
 }
 
@@ -101,12 +102,15 @@ void BoardNarrator::moved(const Game::Move& move) {
     followCells(false);
 }
 
-void BoardNarrator::announce(const QString& text) {
+void BoardNarrator::announce(const QString& text, bool news) {
     _description = text;
     // Sent whether or not a screen reader listens now: Qt hands the event on only to one that
     // does, and one that starts later asks for the description itself.
     QAccessibleEvent event(_area, QAccessible::DescriptionChanged);
     tellScreenReader(event);
+    if (!news) {
+        return;
+    }
     if (auto* table =
             dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(_area))) {
         // Shown anew, so a screen reader reads it out.

@@ -50,7 +50,8 @@ private:
     };
 
     void moved(const Game::Move& move);
-    void announce(const QString& text);
+    // The description becomes the text; news also shows as the board's notification.
+    void announce(const QString& text, bool news = true);
     // Sends a name change for every cell whose name differs from the last one sent.
     void followCells(bool reshaped);
     QStringList currentCellNames() const;
