@@ -6,8 +6,11 @@
 // (GroupGuide) each follow a few tiles exactly, together with the blank and every merged
 // piece, cut three ways; one click moves tiles of several groups, so their sum overcounts and
 // guides the beam rather than bounding anything. Where those give up, the last resort is a
-// depth-first search below a limit raised step by step (searchDeepening): it keeps only its
-// path and reaches every position the clicks can solve. Every answer is then shortened.
+// depth-first search below a limit raised step by step (searchDeepening), on the game's own
+// board with every solved position counting (the beam's look-alikes, told apart, commit it to
+// one): it keeps only its path, so it cannot run out of room, and in time it reaches every
+// position the clicks can solve. It is slow on 5×5, and no benchmark scramble has come to it.
+// Every answer is then shortened.
 //
 // Thread rules: a Solver is made for one board and may be handed to a worker thread; solve()
 // is called from one thread at a time (it keeps tables between calls and is not locked).
