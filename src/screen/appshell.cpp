@@ -8,6 +8,7 @@
 #include "screen/theme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QLocale>
@@ -33,22 +34,49 @@ namespace vardello {
 
 namespace {
 
+// Hands the allocator's free pages back once, right after the first frame that shows a board.
+// Decoding the pictures and scaling them to the board's cells on the pool threads leaves their
+// allocator arenas with freed pages that stay resident: about 0.6 MiB of the start-up's resident
+// memory (measured at the ready screen on the 2 x 3 first board). Later games keep their freed
+// memory for reuse, as below.
+class TrimAfterFirstFrame final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    malloc_trim(0);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 // Every new game decodes a few megabytes of tile pictures and drops the previous set. From the
 // first ready screen on, freed memory is kept for reuse instead of handed back and faulted in
 // afresh each time: on a virtual machine the page faults cost more than decoding the pictures.
 // Not before: at start-up the same thresholds would only keep the title's and the icon's
-// decoding buffers resident for the whole run.
-void keepFreedMemoryOnceReady(const MyHomePageState& state) {
+// decoding buffers resident for the whole run. The first frame with a board then hands back
+// what start-up freed.
+void keepFreedMemoryOnceReady(const MyHomePageState& state, QWidget& window) {
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection =
-        QObject::connect(&state, &MyHomePageState::rebuildRequested, &state, [&state, connection] {
-            if (!state.imagesLoaded()) {
-                return;
-            }
-            mallopt(M_MMAP_THRESHOLD, 16 << 20);
-            mallopt(M_TRIM_THRESHOLD, 64 << 20);
-            QObject::disconnect(*connection);
-        });
+    *connection = QObject::connect(&state, &MyHomePageState::rebuildRequested, &state,
+                                   [&state, &window, connection] {
+                                       if (!state.imagesLoaded()) {
+                                           return;
+                                       }
+                                       mallopt(M_MMAP_THRESHOLD, 16 << 20);
+                                       mallopt(M_TRIM_THRESHOLD, 64 << 20);
+                                       QObject::disconnect(*connection);
+                                       window.installEventFilter(new TrimAfterFirstFrame(&window));
+                                   });
 }
 
 // Qt's messages while the QApplication is being constructed, held back until it stands.
@@ -202,7 +230,7 @@ void MainWindow::setVisible(bool visible) {
     _homePage->setAttribute(Qt::WA_OpaquePaintEvent);
     _homePage->setGeometry(rect());
     _homePage->show();
-    keepFreedMemoryOnceReady(_homePage->controller());
+    keepFreedMemoryOnceReady(_homePage->controller(), *this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
