@@ -210,6 +210,11 @@ QString moveSentence(const Grid& grid, const Game::Move& move) {
            cellPlace(entered) + QLatin1Char('.');
 }
 
+QString nothingSlidesSentence(Direction direction, bool line) {
+    return (line ? QStringLiteral("No line slides ") : QStringLiteral("Nothing slides ")) +
+           directionWord(direction) + QLatin1Char('.');
+}
+
 QString hintSentence(const Grid& grid, Point cell, Direction direction) {
     QString sentence = QStringLiteral("Hint: click ") + cellPlace(cell);
     std::size_t moved = 1;

@@ -46,6 +46,9 @@ QString boardState(const Grid& grid);
 // into row 2, column 1."
 QString moveSentence(const Grid& grid, const Game::Move& move);
 
+// An arrow key that moved nothing: "Nothing slides left." or, for a line, "No line slides left."
+QString nothingSlidesSentence(Direction direction, bool line);
+
 // "Hint: click row 3, column 2; it slides left." (or "…; it and 2 more slide left." for a line
 // move).
 QString hintSentence(const Grid& grid, Point cell, Direction direction);

@@ -154,10 +154,16 @@ void BoardArea::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (_board != nullptr) {
-        if (modifiers.testFlag(Qt::ShiftModifier)) {
+        const bool line = modifiers.testFlag(Qt::ShiftModifier);
+        const Game& game = _board->renderPuzzle()->game();
+        const std::size_t before = game.movesToUndo();
+        if (line) {
             _board->ShiftLine(direction);
         } else {
             _board->ShiftDirection(direction);
+        }
+        if (game.movesToUndo() == before) {
+            emit nothingMoved(direction, line);
         }
     }
     event->accept();

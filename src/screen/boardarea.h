@@ -3,6 +3,8 @@
 // "Solved!" overlay over the board and the board's context menu.
 #pragma once
 
+#include "model/direction.h"
+
 #include <QWidget>
 
 class QMenu;
@@ -37,6 +39,10 @@ public:
     void setRingWidth(int width);
     int ringWidth() const { return _ringWidth; }
     QRect boardRect() const;
+
+signals:
+    // An arrow key moved nothing: no piece (with Shift, no line) can slide that way.
+    void nothingMoved(Direction direction, bool line);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -29,6 +29,7 @@ Direction opposite(Direction direction) {
 BoardNarrator::BoardNarrator(BoardArea* area, std::shared_ptr<const AssetBundle> bundle)
     : QObject(area), _area(area), _bundle(std::move(bundle)) {
     setObjectName(QStringLiteral("boardNarrator"));
+    connect(area, &BoardArea::nothingMoved, this, &BoardNarrator::nothingMoved);
 }
 
 BoardNarrator* BoardNarrator::of(const QObject* area) {
@@ -72,6 +73,14 @@ void BoardNarrator::stop() {
 void BoardNarrator::hint(Point cell, Direction direction) {
     if (_game) {
         announce(hintSentence(*_game->grid(), cell, direction));
+    }
+}
+
+void BoardNarrator::nothingMoved(Direction direction, bool line) {
+    // Said each time, so a player knows the key was heard and where the blank is.
+    if (_game) {
+        announce(nothingSlidesSentence(direction, line) + QLatin1Char(' ') +
+                 boardState(*_game->grid()));
     }
 }
 

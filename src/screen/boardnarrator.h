@@ -36,6 +36,8 @@ public:
     void stop();
     // A hint is shown on the board.
     void hint(Point cell, Direction direction);
+    // An arrow key moved nothing.
+    void nothingMoved(Direction direction, bool line);
 
     const QString& description() const { return _description; }
     const PatchDescriptions& patches() const { return _patches; }

@@ -209,7 +209,17 @@ TEST_F(ScreenReader, MovesUndoRedoHintAndTheSolvingMoveReachTheFocusedBoard) {
     const auto key = [](Qt::Key pressed) {
         return [pressed](MyHomePage& shown) { QTest::keyClick(shown.boardArea(), pressed); };
     };
+    const auto shifted = [](Qt::Key pressed) {
+        return [pressed](MyHomePage& shown) {
+            QTest::keyClick(shown.boardArea(), pressed, Qt::ShiftModifier);
+        };
+    };
     const Step steps[] = {
+        {"an arrow that moves nothing",
+         key(Qt::Key_Left),
+         "Nothing slides left. Solved in 0 moves!",
+         {}},
+        {"a line that cannot go", shifted(Qt::Key_Up), "No line slides up. Solved in 0 moves!", {}},
         {"a move",
          key(Qt::Key_Right),
          "Slid right from row 2, column 2 to row 2, column 3. "
