@@ -5,6 +5,7 @@
 #include "pagevector.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -343,8 +344,17 @@ std::optional<std::vector<Step>> searchDeepening(const Board& board, const Group
     bool stopped = false;
     bool found = false;
     int nextLimit = 0;
-    // Depth-first below `limit` in clicks made + guide; `axis` is the one the last click used.
+    struct Child {
+        Cells cells;
+        Step step;
+        int rest;
+        std::uint64_t hash;
+    };
+    // Depth-first below `limit` in clicks made + guide, the children best first by the guide;
+    // `axis` is the one the last click used.
     auto deepen = [&](auto& self, const Cells& cells, int made, int limit, int axis) -> void {
+        std::array<Child, 2 * maxSolverCells> children;
+        std::size_t childCt = 0;
         board.forEachClick(cells, axis, [&](const Cells& next, Step step) {
             if (found || stopped) {
                 return;
@@ -366,19 +376,23 @@ std::optional<std::vector<Step>> searchDeepening(const Board& board, const Group
             if (rest < 0) {
                 return; // no clicks solve it
             }
-            const int total = made + 1 + rest;
-            if (total > limit) {
-                nextLimit = std::min(nextLimit, total);
+            if (made + 1 + rest > limit) {
+                nextLimit = std::min(nextLimit, made + 1 + rest);
                 return;
             }
-            path.push_back(step);
-            onPath.push_back(hash);
-            self(self, next, made + 1, limit, axisOf(step));
+            children[childCt++] = {next, step, rest, hash};
+        });
+        std::sort(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(childCt),
+                  [](const Child& a, const Child& b) { return a.rest < b.rest; });
+        for (std::size_t i = 0; i < childCt && !found && !stopped; ++i) {
+            path.push_back(children[i].step);
+            onPath.push_back(children[i].hash);
+            self(self, children[i].cells, made + 1, limit, axisOf(children[i].step));
             if (!found) {
                 path.pop_back();
                 onPath.pop_back();
             }
-        });
+        }
     };
     if (board.isGoal(start)) {
         return path;
