@@ -293,6 +293,13 @@ std::optional<SmallSearch> SmallSearch::of(std::shared_ptr<const Board> board,
         return std::nullopt;
     }
     SmallSearch search(searched, std::move(*distances));
+    if (apart) {
+        search._gameDistances = GroupDistances::of(*board, budget, stop);
+        if (!search._gameDistances) {
+            return std::nullopt;
+        }
+        search._game = board;
+    }
     search._lookAlikes = std::move(apart);
     return search;
 }
@@ -318,15 +325,31 @@ std::optional<std::vector<Step>> SmallSearch::solve(const Cells& start,
         std::size_t positions;
     } tries[] = {{1.3, 10000}, {1.7, 30000}, {2.5, 60000}, {6, 300000}};
     SearchRoom room;
+    std::optional<std::vector<Step>> steps;
     for (const auto& attempt : tries) {
         bool stopped = false;
-        std::optional<std::vector<Step>> steps = searchWeighted(
-            *_board, _distances, *from, attempt.weight, attempt.positions, stop, stopped, room);
-        if (steps || stopped) {
-            return steps;
+        steps = searchWeighted(*_board, _distances, *from, attempt.weight, attempt.positions, stop,
+                               stopped, room);
+        if (stopped) {
+            return std::nullopt;
+        }
+        if (steps) {
+            break;
         }
     }
-    return std::nullopt;
+    if (_gameDistances) {
+        bool stopped = false;
+        std::optional<std::vector<Step>> direct =
+            searchWeighted(*_game, *_gameDistances, start, tries[0].weight, tries[0].positions,
+                           stop, stopped, room);
+        if (stopped) {
+            return std::nullopt;
+        }
+        if (direct && (!steps || direct->size() < steps->size())) {
+            steps = std::move(direct);
+        }
+    }
+    return steps;
 }
 
 } // namespace vardello

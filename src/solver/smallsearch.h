@@ -28,7 +28,9 @@ class LookAlikes;
 // and the layout's position as the goal, one look-alike standing for each home: for every
 // question the assignment that the tables rate nearest among those the clicks can reach.
 // Measured on the plus-sign designs: answers as short on average as without, and 95 in 100
-// within about 25 ms where it took up to 90.
+// within about 25 ms where it took up to 90. Committing to one solved position costs clicks
+// where another is nearer: a short try on the game's own board follows, and the shorter
+// answer is taken.
 class SmallSearch {
 public:
     // Fills the tables; nullopt when stopped, or for a board of more than 16 open cells.
@@ -47,6 +49,10 @@ private:
     GroupDistances _distances;
     // Tiles apart: how the game's board's positions become the searched board's.
     std::shared_ptr<const LookAlikes> _lookAlikes;
+    // Tiles apart: the game's board and its own tables, for a short try that may end on
+    // another of its solved positions.
+    std::shared_ptr<const Board> _game;
+    std::optional<GroupDistances> _gameDistances;
 };
 
 } // namespace vardello
