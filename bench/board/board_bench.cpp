@@ -80,7 +80,7 @@ QImage frameFor(int logicalSide, double ratio) {
 }
 
 void label(benchmark::State& state, const ImageMap& images, double ratio) {
-    const QImage& any = images.begin()->second;
+    const QImage any = images.begin()->second.image();
     char text[96];
     std::snprintf(text, sizeof text, "%s, format %d, ratio %.2f",
                   state.range(0) == designPngs ? "design PNGs" : "synthetic",
@@ -358,8 +358,10 @@ void printFidelity() {
             QPainter painter(&before);
             for (int row = 0; row < rows; ++row) {
                 for (int col = 0; col < cols; ++col) {
-                    const QImage& image = images->at(
-                        keys[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]);
+                    const QImage image =
+                        images
+                            ->at(keys[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)])
+                            .image();
                     painter.drawImage(QRectF(col * c, row * c, c, c), image, QRectF(image.rect()));
                 }
             }

@@ -126,7 +126,7 @@ void BM_LargestDesignResidentMemory(benchmark::State& state) {
         }
         qsizetype pixelBytes = 0;
         for (const auto& entry : *images) {
-            pixelBytes += entry.second.sizeInBytes();
+            pixelBytes += entry.second.image().sizeInBytes();
         }
         state.counters["pictures"] = static_cast<double>(images->size());
         state.counters["rss_added_KiB"] = static_cast<double>(after - before);

@@ -77,11 +77,13 @@ void ScaledPictures::useScale(double cellSize, double ratioX, double ratioY) {
     }
 }
 
-const QImage& ScaledPictures::picture(const QImage& source, QSize size) {
-    const auto key = std::make_tuple(source.cacheKey(), size.width(), size.height());
+const QImage& ScaledPictures::picture(const TilePicture& source, QSize size) {
+    const auto key = std::make_tuple(source.key(), size.width(), size.height());
     auto found = _pictures.find(key);
     if (found == _pictures.end()) {
-        found = _pictures.emplace(key, boxScaled(source, size)).first;
+        // A size this scale has not had yet, as when a piece goes into a cell a pixel wider: the
+        // pixels are held again from here on, so the next such cell costs no decoding.
+        found = _pictures.emplace(key, boxScaled(source.held(), size)).first;
         ++_scaledSoFar;
     }
     return found->second;
@@ -91,8 +93,8 @@ void ScaledPictures::prepare(const std::vector<Wanted>& wanted) {
     std::vector<std::tuple<qint64, int, int>> keys;
     std::vector<const Wanted*> missing;
     for (const Wanted& picture : wanted) {
-        const auto key = std::make_tuple(picture.source->cacheKey(), picture.size.width(),
-                                         picture.size.height());
+        const auto key =
+            std::make_tuple(picture.source->key(), picture.size.width(), picture.size.height());
         if (!_pictures.contains(key) && std::find(keys.begin(), keys.end(), key) == keys.end()) {
             keys.push_back(key);
             missing.push_back(&picture);
@@ -102,6 +104,8 @@ void ScaledPictures::prepare(const std::vector<Wanted>& wanted) {
         return;
     }
     std::vector<QImage> scaled(missing.size());
+    // Pixels a source had let go, decoded again by the share that scaled it.
+    std::vector<QImage> decoded(missing.size());
     // One share for this thread and one for each thread the pool may run.
     QThreadPool* const pool = QThreadPool::globalInstance();
     const std::size_t shares = std::clamp<std::size_t>(
@@ -109,7 +113,12 @@ void ScaledPictures::prepare(const std::vector<Wanted>& wanted) {
         1, missing.size());
     const auto scaleShare = [&](std::size_t share) {
         for (std::size_t i = share; i < missing.size(); i += shares) {
-            scaled[i] = boxScaled(*missing[i]->source, missing[i]->size);
+            const TilePicture& source = *missing[i]->source;
+            QImage pixels = source.image();
+            scaled[i] = boxScaled(pixels, missing[i]->size);
+            if (!source.holdsPixels()) {
+                decoded[i] = std::move(pixels);
+            }
         }
     };
     // Each share on a pool thread when one is free, else here; this thread takes the first.
@@ -137,6 +146,11 @@ void ScaledPictures::prepare(const std::vector<Wanted>& wanted) {
     }
     for (std::size_t i = 0; i < missing.size(); ++i) {
         _pictures.emplace(keys[i], std::move(scaled[i]));
+        // A new scale (a resize, a new board of the same game) needs the pixels: decoded off
+        // this thread by the shares, they are held again so the next one costs no decoding.
+        if (!decoded[i].isNull()) {
+            missing[i]->source->hold(std::move(decoded[i]));
+        }
     }
     _scaledSoFar += static_cast<int>(missing.size());
 }
@@ -225,7 +239,7 @@ std::size_t ScaledBevels::byteCount() const {
 }
 
 void drawCellPicture(QPainter& painter, const DeviceCells& cells, ScaledPictures& pictures,
-                     const QImage& source, const QRect& deviceCell) {
+                     const TilePicture& source, const QRect& deviceCell) {
     if (deviceCell.isEmpty()) {
         return;
     }
@@ -236,7 +250,8 @@ void drawCellPicture(QPainter& painter, const DeviceCells& cells, ScaledPictures
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(cells.toPainter(deviceCell), source, QRectF(source.rect()));
+    const QImage image = source.image();
+    painter.drawImage(cells.toPainter(deviceCell), image, QRectF(image.rect()));
     painter.restore();
 }
 

@@ -3,6 +3,8 @@
 // each paint only copies them.
 #pragma once
 
+#include "images/imagemap.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
@@ -66,11 +68,11 @@ public:
     // Keeps the pictures for this cell size and ratio; any other drops them all.
     void useScale(double cellSize, double ratioX, double ratioY);
     // The source scaled to size, scaled now on first use.
-    const QImage& picture(const QImage& source, QSize size);
+    const QImage& picture(const TilePicture& source, QSize size);
     // Scales every wanted picture that is not kept yet, shared out over the processor's cores, so
     // the first paint after a resize waits for the largest share instead of for all of them.
     struct Wanted {
-        const QImage* source;
+        const TilePicture* source;
         QSize size;
     };
     void prepare(const std::vector<Wanted>& wanted);
@@ -128,7 +130,7 @@ private:
 // Draws source into a device cell: copied 1:1 from its scaled picture where the painter is
 // aligned, scaled smoothly as it is drawn where it is not. Anti-aliasing stays as it is.
 void drawCellPicture(QPainter& painter, const DeviceCells& cells, ScaledPictures& pictures,
-                     const QImage& source, const QRect& deviceCell);
+                     const TilePicture& source, const QRect& deviceCell);
 
 // Copies a picture onto the device with its top-left corner at a whole device pixel, unscaled.
 void drawAtDevicePixels(QPainter& painter, QPoint devicePosition, const QImage& picture);

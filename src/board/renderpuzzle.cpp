@@ -196,7 +196,7 @@ void RenderPuzzle::paintEvent(QPaintEvent* /*event*/) {
     paintBoard(painter, size());
 }
 
-const QImage& RenderPuzzle::imageFor(TileKey tileKey) const {
+const TilePicture& RenderPuzzle::imageFor(TileKey tileKey) const {
     // The loader provides every key of the grid; a missing one is a programming error.
     return images->at(tileKey);
 }
@@ -371,7 +371,7 @@ void RenderPuzzle::paintFinalTile(QPainter& painter, const DeviceCells& cells) c
     const Point blank = grid->blankCell();
     const QRect cell = cells.block(blank.x, blank.y, 1, 1);
     const QRectF cellRect = cells.toPainter(cell);
-    const QImage& image = imageFor(grid->blankTileKey());
+    const TilePicture& image = imageFor(grid->blankTileKey());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (v == 1.0) {
@@ -384,7 +384,8 @@ void RenderPuzzle::paintFinalTile(QPainter& painter, const DeviceCells& cells) c
     // While it bounces, the tile grows out of the centre of the blank cell, shrunk smoothly from
     // the cell's own picture.
     const QRectF destination(cellRect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-    const QImage& picture = cells.aligned() ? _scaledPictures.picture(image, cell.size()) : image;
+    const QImage picture =
+        cells.aligned() ? _scaledPictures.picture(image, cell.size()) : image.image();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(destination, picture, QRectF(picture.rect()));
     painter.setRenderHint(QPainter::Antialiasing, true);

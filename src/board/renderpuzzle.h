@@ -94,7 +94,7 @@ private:
     void paintFinalTile(QPainter& painter, const DeviceCells& cells) const;
     void paintHint(QPainter& painter, const DeviceCells& cells) const;
     bool isHinted(const Piece& piece) const;
-    const QImage& imageFor(TileKey tileKey) const;
+    const TilePicture& imageFor(TileKey tileKey) const;
 
     std::shared_ptr<Game> _game;
     std::shared_ptr<Grid> grid;

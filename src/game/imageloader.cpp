@@ -35,6 +35,7 @@ constexpr std::string_view frameLabel = "decoding first frame";
 struct Picture {
     TileKey key = 0;
     QImage image;
+    QByteArray png; // to decode again once the views have let the pixels go
     Clock::time_point resolveStart;
     Clock::time_point readStart;
     Clock::time_point decoderStart;
@@ -74,6 +75,7 @@ QString readAndDecode(const AssetBundle& bundle, const QString& assetName, Pictu
     if (picture.image.isNull()) {
         return reader.errorString();
     }
+    picture.png = std::move(asset.bytes);
     return {};
 }
 
@@ -201,7 +203,8 @@ void finish(const std::shared_ptr<Load>& load, std::vector<Picture> pictures) {
                ", total time = " + formatDuration(total) + '\n';
         readTotal += elapsed(picture.readStart, picture.decoderStart);
         loadingTotal += total;
-        images.insert_or_assign(picture.key, std::move(picture.image));
+        images.insert_or_assign(picture.key,
+                                TilePicture(std::move(picture.image), std::move(picture.png)));
     }
     const auto end = Clock::now();
     log += "=> All images loaded in " + formatDuration(elapsed(load->start, end)) + '\n';

@@ -34,49 +34,70 @@ namespace vardello {
 
 namespace {
 
-// Hands the allocator's free pages back once, right after the first frame that shows a board.
-// Decoding the pictures and scaling them to the board's cells on the pool threads leaves their
-// allocator arenas with freed pages that stay resident: about 0.6 MiB of the start-up's resident
-// memory (measured at the ready screen on the 2 x 3 first board). Later games keep their freed
-// memory for reuse, as below.
-class TrimAfterFirstFrame final : public QObject {
+// Once a new game's board and goal have been painted, they have their tile pictures scaled to
+// their cells, and the pictures let their full-size pixels go (256 × 256 pictures: 1.5 MiB on the
+// 2 x 3 first board, 6 MiB on a 5 x 5 design); a resize or a new board of the game decodes them
+// again, on the pool threads. After the first such frame the allocator also hands back the pages
+// that start-up freed: decoding and scaling on the pool threads leaves their arenas with about
+// 0.6 MiB of freed pages that would otherwise stay resident (both measured at the ready screen).
+class LetPicturesGoAfterFrame final : public QObject {
 public:
-    using QObject::QObject;
+    LetPicturesGoAfterFrame(QWidget& window, SharedImageMap pictures, bool trim)
+        : QObject(&window), _pictures(std::move(pictures)), _trim(trim) {
+        window.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::UpdateRequest) {
             watched->removeEventFilter(this);
+            // Queued: it runs once the frame this event paints is done.
             QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    malloc_trim(0);
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
+                this, [this] { letGo(); }, Qt::QueuedConnection);
         }
         return false;
     }
+
+private:
+    void letGo() {
+        for (const auto& entry : *_pictures) {
+            entry.second.letGo();
+        }
+        _pictures.reset();
+        if (_trim) {
+            malloc_trim(0);
+        }
+        deleteLater();
+    }
+
+    SharedImageMap _pictures;
+    bool _trim;
 };
 
 // Every new game decodes a few megabytes of tile pictures and drops the previous set. From the
 // first ready screen on, freed memory is kept for reuse instead of handed back and faulted in
 // afresh each time: on a virtual machine the page faults cost more than decoding the pictures.
 // Not before: at start-up the same thresholds would only keep the title's and the icon's
-// decoding buffers resident for the whole run. The first frame with a board then hands back
-// what start-up freed.
+// decoding buffers resident for the whole run.
 void keepFreedMemoryOnceReady(const MyHomePageState& state, QWidget& window) {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(&state, &MyHomePageState::rebuildRequested, &state,
-                                   [&state, &window, connection] {
-                                       if (!state.imagesLoaded()) {
-                                           return;
-                                       }
-                                       mallopt(M_MMAP_THRESHOLD, 16 << 20);
-                                       mallopt(M_TRIM_THRESHOLD, 64 << 20);
-                                       QObject::disconnect(*connection);
-                                       window.installEventFilter(new TrimAfterFirstFrame(&window));
-                                   });
+    struct Seen {
+        bool any = false;
+        std::weak_ptr<const ImageMap> pictures; // the last game's, let go after its first frame
+    };
+    auto seen = std::make_shared<Seen>();
+    QObject::connect(&state, &MyHomePageState::rebuildRequested, &window, [&state, &window, seen] {
+        if (!state.imagesLoaded() || seen->pictures.lock() == state.images()) {
+            return;
+        }
+        const bool first = !seen->any;
+        if (first) {
+            mallopt(M_MMAP_THRESHOLD, 16 << 20);
+            mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        }
+        seen->any = true;
+        seen->pictures = state.images();
+        new LetPicturesGoAfterFrame(window, state.images(), first);
+    });
 }
 
 // Qt's messages while the QApplication is being constructed, held back until it stands.

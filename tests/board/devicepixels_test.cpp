@@ -6,6 +6,7 @@
 #include "board/thumbnail.h"
 #include "boardfixtures.h"
 
+#include <QBuffer>
 #include <QPainterPath>
 
 #include <cmath>
@@ -174,6 +175,55 @@ TEST_F(DevicePixelsTest, ACellIsAsSmoothAsThePictureDrawnAtItsSize) {
             // Sampling without a filter gives 33 to 34.5 dB here at every ratio; scaling with a
             // filter gives 37.5 (enlarged three times) to 47.
             EXPECT_GT(psnr(image, reference, inside), 36.0);
+        }
+    }
+}
+
+TEST_F(DevicePixelsTest, PicturesThatLetTheirPixelsGoDrawTheSameAndDecodeOnlyForANewScale) {
+    // The same pictures, once held as pixels only and once with their PNG bytes and let go after
+    // every paint, as the game does once a new game's first frame is painted.
+    auto grid = parse(3, 2, "1 2 3 4 5 (x 6)");
+    auto kept = std::make_shared<ImageMap>();
+    auto letGo = std::make_shared<ImageMap>();
+    for (int key = 1; key <= 6; ++key) {
+        const QImage picture = roundPicture(256 + key);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+        (*kept)[key] = picture;
+        (*letGo)[key] = TilePicture(QImage::fromData(png, "PNG"), png);
+    }
+    const RenderPuzzle reference(std::make_shared<Game>(grid), kept);
+    const RenderPuzzle board(std::make_shared<Game>(grid), letGo);
+    const auto letAllGo = [&] {
+        for (const auto& entry : *letGo) {
+            entry.second.letGo();
+            ASSERT_FALSE(entry.second.holdsPixels());
+        }
+    };
+    const struct {
+        QSize size;
+        double ratio;
+    } scales[] = {{{300, 200}, 1.0}, {{301, 203}, 1.25}, {{330, 300}, 2.0}, {{301, 203}, 1.0}};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(std::to_string(scale.size.width()) + " at " + std::to_string(scale.ratio));
+        const auto paint = [&](const RenderPuzzle& view) {
+            return renderAtRatio(scale.size, scale.ratio,
+                                 [&](QPainter& p, QSizeF box) { view.paintBoard(p, box); });
+        };
+        const QImage expected = paint(reference);
+        letAllGo();
+        EXPECT_EQ(paint(board), expected) << "a new scale: decoded again";
+        for (const auto& entry : *letGo) {
+            EXPECT_TRUE(entry.second.holdsPixels()) << "held again for the next scale";
+        }
+        const int scaled = board.scaledPictures().scaledSoFar();
+        letAllGo();
+        EXPECT_EQ(paint(board), expected) << "the same scale: the copies drawn as they are";
+        EXPECT_EQ(board.scaledPictures().scaledSoFar(), scaled);
+        for (const auto& entry : *letGo) {
+            EXPECT_FALSE(entry.second.holdsPixels()) << "nothing decoded for copies already made";
         }
     }
 }

@@ -68,11 +68,12 @@ TEST_P(Artwork, EveryKeyLoadsAtItsStoredSizeAndNoTwoKeysLookAlike) {
     ASSERT_TRUE(outcome.images);
     ASSERT_EQ(outcome.images->size(), keys.size());
     for (const auto& [key, image] : *outcome.images) {
-        EXPECT_EQ(image.size(), storedSizes.at(key)) << "key " << key;
+        EXPECT_EQ(image.image().size(), storedSizes.at(key)) << "key " << key;
     }
     for (auto a = outcome.images->begin(); a != outcome.images->end(); ++a) {
         for (auto b = std::next(a); b != outcome.images->end(); ++b) {
-            EXPECT_FALSE(a->second == b->second) << "keys " << a->first << " and " << b->first;
+            EXPECT_FALSE(a->second.image() == b->second.image())
+                << "keys " << a->first << " and " << b->first;
         }
     }
 }

@@ -70,7 +70,7 @@ TEST(ImageLoader, StartDesignLogsSixLinesPerPictureThenTheSummary) {
     std::vector<QString> expectedReads;
     for (int key = 1; key <= 6; ++key) {
         expectedReads.push_back(tileAssetName(folder, key));
-        EXPECT_EQ(outcome.images->at(key).size(), QSize(8, 6));
+        EXPECT_EQ(outcome.images->at(key).image().size(), QSize(8, 6));
     }
     EXPECT_EQ(bundle->reads(), expectedReads);
 
@@ -187,7 +187,7 @@ TEST(ImageLoader, KeysPast32BitsEachLoadTheirOwnPicture) {
                   QStringLiteral("assets/images/design-wide/9223372036854775807.png"),
               }));
     // 2^32 + 1 is not key 1 with its high bits lost: each key keeps its own picture.
-    EXPECT_FALSE(outcome.images->at(4294967297) == outcome.images->at(1));
+    EXPECT_FALSE(outcome.images->at(4294967297).image() == outcome.images->at(1).image());
     EXPECT_NE(outcome.output.find("uniqueKey=9223372036854775807\n"), std::string::npos);
 }
 
