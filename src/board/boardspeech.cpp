@@ -250,7 +250,8 @@ QString goalDescription(const Grid& goal, const PatchDescriptions& patches) {
             const auto found = patches.find(key);
             row << (found == patches.end() ? QStringLiteral("patch %1").arg(key) : found->second);
         }
-        text += QStringLiteral(" Row %1: ").arg(y + 1) + row.join(QStringLiteral(", ")) +
+        // Semicolons between the patches: their descriptions have commas of their own.
+        text += QStringLiteral(" Row %1: ").arg(y + 1) + row.join(QStringLiteral("; ")) +
                 QLatin1Char('.');
     }
     return text;

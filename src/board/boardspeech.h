@@ -53,7 +53,7 @@ QString nothingSlidesSentence(Direction direction, bool line);
 // move).
 QString hintSentence(const Grid& grid, Point cell, Direction direction);
 
-// The goal picture row by row: "Goal, 2 rows of 3. Row 1: patch 1, patch 2, patch 3. Row 2: …,
+// The goal picture row by row: "Goal, 2 rows of 3. Row 1: patch 1; patch 2; patch 3. Row 2: …;
 // blank." with each picture's description in place of its number where the design has one.
 QString goalDescription(const Grid& goal, const PatchDescriptions& patches);
 

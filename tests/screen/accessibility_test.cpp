@@ -154,8 +154,8 @@ TEST_F(ScreenReader, NamesTheWindowTheListsTheGoalAndTheWordmark) {
     QAccessibleInterface* goal = accessibleOf(screen->thumbnail());
     EXPECT_EQ(goal->role(), QAccessible::Graphic);
     EXPECT_EQ(goal->text(QAccessible::Name),
-              "Goal, 2 rows of 3. Row 1: red square, green square, blue square. "
-              "Row 2: gold square, grey square, blank.");
+              "Goal, 2 rows of 3. Row 1: red square; green square; blue square. "
+              "Row 2: gold square; grey square; blank.");
 
     const auto* title = screen->findChild<TitleBand*>();
     ASSERT_NE(title, nullptr);
