@@ -12,6 +12,7 @@
 #include "screen/solvedoverlay.h"
 
 #include "board/animatedpuzzle.h"
+#include "board/boardgeometry.h"
 #include "board/renderpuzzle.h"
 
 #include "../support/boardtext.h"
@@ -21,7 +22,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -38,6 +41,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -161,9 +165,24 @@ int eventsFromEnvironment() {
     return ok && events > 0 ? events : VARDELLO_SANITIZED ? 2500 : 4000;
 }
 
+// The events of one kind of action, and what the screen showed when they came.
+struct KindOfEvent {
+    int events = 0;
+    int duringSolve = 0;
+    int helpOpen = 0;
+};
+
 // What the soak did, for the closing report.
 struct Tally {
     std::map<std::string, int> actions;
+    std::map<std::string, KindOfEvent> kinds;
+    // Events of the board's own play (see isBoardPlay) that met the board ready for it: shown, no
+    // list open, the help dialog shut.
+    int boardPlay = 0;
+    int duringSolve = 0;
+    int helpOpen = 0;
+    int hintsFollowed = 0;
+    int solvesWatched = 0;
     int piecesMoved = 0;
     int loads = 0;
     int choices = 0;
@@ -183,6 +202,7 @@ protected:
     void SetUp() override {
         setUpApplication(*qApp); // the game's style, font and notification delivery
         platformHandler = qInstallMessageHandler(withoutPlatformNotes);
+        clock.start();
         seed = seedFromEnvironment();
         stream.seed(seed);
         bundle = std::make_shared<WatchedBundle>(defaultAssetBundle());
@@ -192,6 +212,8 @@ protected:
         screen->show();
         QApplication::setActiveWindow(screen.get());
         ASSERT_TRUE(turnEventLoopUntil([this] { return screen->windowHandle()->isExposed(); }));
+        QObject::connect(&assistant(), &Assistant::solvingChanged, screen.get(),
+                         [this](bool solving) { solveStops += solving ? 0 : 1; });
         QObject::connect(screen->boardMenu(), &QMenu::aboutToShow, screen->boardMenu(), [this] {
             QTimer::singleShot(0, screen->boardMenu(), [this] { inBoardMenu(); });
         });
@@ -214,6 +236,7 @@ protected:
         return {screen->levelList(), screen->difficultyList(), screen->designList()};
     }
     MyHomePageState& state() const { return screen->controller(); }
+    Assistant& assistant() const { return state().assistant(); }
     QWindow* window() const { return screen->windowHandle(); }
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
@@ -230,8 +253,9 @@ protected:
     void note(std::string text) {
         if (trace) {
             const QWidget* focus = QApplication::focusWidget();
-            std::fprintf(stderr, "soak: %d: %s | focus %s, help %s, list %s, %s, %d moves\n",
-                         eventIndex, text.c_str(),
+            std::fprintf(stderr,
+                         "soak: %d (%lld ms): %s | focus %s, help %s, list %s, %s, %d moves\n",
+                         eventIndex, static_cast<long long>(clock.elapsed()), text.c_str(),
                          focus != nullptr ? focus->metaObject()->className() : "none",
                          screen->helpDialog() != nullptr ? "open" : "shut",
                          QApplication::activePopupWidget() != nullptr ? "open" : "shut",
@@ -255,9 +279,32 @@ protected:
             buttons &= ~Qt::MouseButtons(button);
         }
         timestamp += 20;
+        const SolveWatch watch = watchSolve();
         qt_handleMouseEvent(window(), QPointF(at), screen->mapToGlobal(QPointF(at)), buttons,
                             button, type, {}, timestamp);
+        if (type == QEvent::MouseButtonPress) {
+            expectSolveStopped(watch, "a press");
+        }
         settleAndCheck();
+    }
+
+    // The pointer over the screen with no button down, as a hand moves while it watches.
+    void hover(QPoint at) {
+        note("pointer to " + std::to_string(at.x()) + "," + std::to_string(at.y()));
+        mouse(QEvent::MouseMove, at);
+    }
+
+    // Any press of a button or a key stops Solve where it is, before the press does its own
+    // job (which may start it again: S, or "Solve" in the board's menu that a right press opens).
+    struct SolveWatch {
+        bool solving;
+        int stops;
+    };
+    SolveWatch watchSolve() const { return {assistant().isSolving(), solveStops}; }
+    void expectSolveStopped(SolveWatch before, const char* what) {
+        if (before.solving && solveStops == before.stops && !failed) {
+            fail(std::string(what) + " did not stop Solve");
+        }
     }
 
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton, bool twice = false) {
@@ -288,11 +335,17 @@ protected:
              (repeats > 0 ? " held for " + std::to_string(repeats) + " repeats" : ""));
         auto send = [&](QEvent::Type type, bool autoRepeat) {
             QWindow* target = QGuiApplication::focusWindow();
-            if (target == nullptr) {
-                screen->activateWindow();
+            if (target == nullptr || !target->isVisible()) {
+                // The offscreen platform leaves a closed menu the active window; a desktop
+                // gives the activation back to the window under it, and its keyboard focus.
+                QApplication::setActiveWindow(screen.get());
                 target = window();
             }
+            const SolveWatch watch = watchSolve();
             qt_handleKeyEvent(target, type, code, modifiers, QString(), autoRepeat);
+            if (type == QEvent::KeyPress) {
+                expectSolveStopped(watch, "a key");
+            }
             settleAndCheck();
         };
         send(QEvent::KeyPress, false);
@@ -316,7 +369,9 @@ protected:
         const QPointF local = target->mapFrom(screen.get(), at);
         QWheelEvent event(local, screen->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, steps),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const SolveWatch watch = watchSolve();
         QApplication::sendEvent(target, &event);
+        expectSolveStopped(watch, "a turn of the wheel");
         settleAndCheck();
     }
 
@@ -353,7 +408,7 @@ protected:
                 fail("a load did not end within a minute");
             }
         } else {
-            const int ms = pick(400);
+            const int ms = pick(250);
             note("wait " + std::to_string(ms) + " ms");
             pass(ms);
         }
@@ -395,23 +450,29 @@ protected:
     // How to Play: open it, or page, drag and close it once open.
     void help() {
         HowToPlayDialog* dialog = screen->helpDialog();
-        if (dialog == nullptr || dialog->isClosed()) {
+        if (dialog == nullptr) {
             click(inside(screen->howToPlayButton()));
+            return;
+        }
+        if (dialog->isClosed()) {
+            note("watch the help fade");
+            turnEventLoopUntil([this] { return screen->helpDialog() == nullptr; }, 2000);
+            settleAndCheck();
             return;
         }
         switch (pick(6)) {
         case 0:
-        case 1:
             key(chance(0.5) ? Qt::Key_Left : Qt::Key_Right, {}, chance(0.2) ? pick(6) : 0);
             break;
-        case 2: {
+        case 1: {
             const QPoint from = inside(dialog->pager());
             drag(from, from + QPoint(pick(600) - 300, pick(40) - 20));
             break;
         }
-        case 3:
+        case 2:
             click(inside(dialog->okButton()));
             break;
+        case 3:
         case 4: {
             static constexpr Qt::Key closers[] = {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter,
                                                   Qt::Key_Space};
@@ -442,6 +503,156 @@ protected:
             click(screen->boardArea()->mapTo(screen.get(), screen->boardArea()->rect().center()));
         } else {
             click(inside(part));
+        }
+    }
+
+    // --- Play on the board -----------------------------------------------------------------
+
+    // The board, when it is there to be played: pictures loaded, no list open, the help shut.
+    RenderPuzzle* boardToPlay() const {
+        const AnimatedPuzzle* board = screen->boardArea()->board();
+        if (board == nullptr || !board->isVisible() || !state().imagesLoaded() ||
+            QApplication::activePopupWidget() != nullptr || screen->helpDialog() != nullptr) {
+            return nullptr;
+        }
+        return board->renderPuzzle();
+    }
+
+    // The middle of a cell of the board, in window coordinates.
+    QPoint centreOf(const RenderPuzzle& board, Point cell) const {
+        const Grid& grid = board.shownGrid();
+        const QSizeF size(board.size());
+        const double side = cellSizeFor(size, grid.colCt(), grid.rowCt());
+        const QPointF local = boardOrigin(size, grid.colCt(), grid.rowCt()) +
+                              QPointF((cell.x + 0.5) * side, (cell.y + 0.5) * side);
+        return board.mapTo(screen.get(), local.toPoint());
+    }
+
+    // A click on a cell of the board: mostly a tile in the blank's row or column, which slides
+    // its line unless a fixed tile stands between; now and then any cell, the blank included.
+    void playATile() {
+        const RenderPuzzle* board = boardToPlay();
+        if (board == nullptr) {
+            pressOnAPart();
+            return;
+        }
+        const Grid& grid = board->shownGrid();
+        const Point blank = grid.blankCell();
+        Point cell{pick(grid.colCt()), pick(grid.rowCt())};
+        if (chance(0.8)) {
+            // Another cell of the blank's line: every cell but the blank's, with equal chances.
+            if (chance(0.5)) {
+                const int x = pick(grid.colCt() - 1);
+                cell = Point{x < blank.x ? x : x + 1, blank.y};
+            } else {
+                const int y = pick(grid.rowCt() - 1);
+                cell = Point{blank.x, y < blank.y ? y : y + 1};
+            }
+        }
+        click(centreOf(*board, cell), Qt::LeftButton, chance(0.03));
+    }
+
+    // H or the board menu's "Hint", and now and then the press it shows, which must move.
+    void hint() {
+        if (chance(0.25) && boardToPlay() != nullptr) {
+            menuWish = "Hint";
+            click(inside(screen->boardArea()), Qt::RightButton);
+        } else {
+            key(Qt::Key_H);
+        }
+        QPointer<RenderPuzzle> board = boardToPlay();
+        if (board == nullptr || !chance(0.6)) {
+            return;
+        }
+        const auto answered = [&] {
+            return board == nullptr || board->isShowingHint() || state().grid()->isSolved();
+        };
+        if (!waitForTheSolver(answered) || board == nullptr || !board->isShowingHint() ||
+            boardToPlay() != board) {
+            return;
+        }
+        const QPoint at = centreOf(*board, *board->hintCell());
+        if (!screen->rect().contains(at) || screen->childAt(at) != board) {
+            return; // the window is too small to show that cell
+        }
+        const std::shared_ptr<Grid> grid = state().grid();
+        const int movesBefore = grid->moveCt();
+        ++tally.hintsFollowed;
+        note("follow the hint");
+        if (screen->boardArea()->hasFocus() && chance(0.5)) {
+            key(chance(0.8) ? Qt::Key_Return : Qt::Key_Enter); // the hinted press from the keys
+        } else {
+            click(at);
+        }
+        if (state().grid() == grid && grid->moveCt() == movesBefore) {
+            fail("the press a hint showed moved nothing");
+        }
+    }
+
+    // A question to the solver is answered at once or shows the board busy: waits for the
+    // answer while it is busy, up to a few seconds. False when none came (the keys went
+    // elsewhere, or the search takes longer than a player waits here).
+    bool waitForTheSolver(const std::function<bool()>& answered) {
+        QElapsedTimer asked;
+        asked.start();
+        const auto busyAfter = Assistant::busyAfter.count();
+        turnEventLoopUntil(
+            [&] {
+                return answered() || failed ||
+                       (asked.elapsed() > busyAfter + 50 && !assistant().isBusy());
+            },
+            3000);
+        return answered() && !failed;
+    }
+
+    // S or the board menu's "Solve", then a while of watching it play: the pointer moves, the
+    // window is resized, time passes. None of that stops it; the next press or key does. Where
+    // it solves the board before the player has seen enough, a new scramble and Solve again.
+    void solve() {
+        if (boardToPlay() == nullptr) {
+            pressOnAPart();
+            return;
+        }
+        int looks = 4 + pick(18);
+        for (int round = 0; round < 3 && looks > 0 && boardToPlay() != nullptr; ++round) {
+            // A board a move or two from solved leaves little to watch: often a fresh scramble,
+            // or where the difficulty scrambles nothing, a few moves of the player's own.
+            if ((state().grid()->isSolved() || (round == 0 && chance(0.4))) &&
+                screen->rescrambleButton()->isEnabled()) {
+                click(inside(screen->rescrambleButton()));
+            }
+            if (state().grid()->isSolved()) {
+                for (int moves = 3 + pick(4); moves > 0 && !failed; --moves) {
+                    playATile();
+                }
+            }
+            if (boardToPlay() == nullptr) {
+                return;
+            }
+            if (chance(0.25) && boardToPlay() != nullptr) {
+                menuWish = "Solve";
+                click(inside(screen->boardArea()), Qt::RightButton);
+            } else {
+                key(Qt::Key_S);
+            }
+            // Solve may also have played the one move left and stopped on the solved board.
+            if (!waitForTheSolver(
+                    [this] { return assistant().isSolving() || state().grid()->isSolved(); }) ||
+                !assistant().isSolving()) {
+                return;
+            }
+            ++tally.solvesWatched;
+            for (; looks > 0 && assistant().isSolving() && !failed; --looks) {
+                pass(5 + pick(15));
+                if (chance(0.05)) {
+                    resize();
+                } else if (chance(0.8)) {
+                    hover(anywhere());
+                } else {
+                    note("watch Solve");
+                    settleAndCheck();
+                }
+            }
         }
     }
 
@@ -486,6 +697,21 @@ protected:
         ++tally.menusOpened;
         note("board menu open");
         const QList<QAction*> entries = menu->actions();
+        const char* wish = std::exchange(menuWish, nullptr);
+        if (wish != nullptr) {
+            for (QAction* entry : entries) {
+                if (entry->text() == QLatin1String(wish) && entry->isEnabled()) {
+                    note(std::string("menu entry ") + wish);
+                    QTest::mouseClick(menu, Qt::LeftButton, {},
+                                      menu->actionGeometry(entry).center());
+                    break;
+                }
+            }
+            if (menu->isVisible()) {
+                menu->close();
+            }
+            return;
+        }
         switch (pick(3)) {
         case 0:
             QTest::keyClick(menu, Qt::Key_Escape);
@@ -510,21 +736,28 @@ protected:
 
     void act() {
         static constexpr Qt::Key arrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        // Most of the stream is play on the board; the rest of the screen, How to Play, new
+        // games and resizes come now and then, as they do from a player.
         struct Action {
             const char* name;
             int weight;
         };
-        static constexpr Action actions[] = {{"press anywhere", 16},
-                                             {"press on a part", 24},
+        static constexpr Action actions[] = {{"play a tile", 40},
                                              {"arrow key", 24},
-                                             {"other key", 8},
-                                             {"choose", 8},
-                                             {"help", 2},
-                                             {"drag", 3},
-                                             {"wheel", 3},
-                                             {"resize", 6},
-                                             {"wait", 5},
-                                             {"undo or redo", 8}};
+                                             {"line move", 7},
+                                             {"undo or redo", 9},
+                                             {"hint", 7},
+                                             {"solve", 4},
+                                             {"press anywhere", 3},
+                                             {"press on a part", 5},
+                                             {"other key", 3},
+                                             {"choose", 3},
+                                             {"help", 1},
+                                             {"drag", 1},
+                                             {"wheel", 1},
+                                             {"resize", 3},
+                                             {"wait", 2}};
+        static constexpr std::size_t helpAction = 10;
         int total = 0;
         for (const Action& a : actions) {
             total += a.weight;
@@ -535,43 +768,57 @@ protected:
             draw -= actions[which].weight;
             ++which;
         }
-        if (screen->helpDialog() != nullptr && chance(0.5)) {
-            which = 5; // a player facing the help pages mostly reads, pages and closes them
+        if (screen->helpDialog() != nullptr && chance(0.75)) {
+            which = helpAction; // a player facing the help pages mostly reads, pages and closes
         }
-        ++tally.actions[actions[which].name];
+        kind = actions[which].name;
+        ++tally.actions[kind];
         switch (which) {
         case 0:
-            click(anywhere(), chance(0.1) ? Qt::RightButton : Qt::LeftButton, chance(0.05));
+            playATile();
             break;
         case 1:
-            pressOnAPart();
+            key(arrows[pick(4)], {}, chance(0.2) ? 1 + pick(6) : 0);
             break;
         case 2:
-            key(arrows[pick(4)], {}, chance(0.3) ? 1 + pick(8) : 0);
+            // Shift with an arrow slides the whole line on that side of the blank.
+            key(arrows[pick(4)], Qt::ShiftModifier, chance(0.1) ? 1 + pick(3) : 0);
             break;
         case 3:
-            otherKey();
+            history();
             break;
         case 4:
-            choose();
+            hint();
             break;
         case 5:
-            help();
+            solve();
             break;
         case 6:
-            drag(anywhere(), anywhere());
+            click(anywhere(), chance(0.1) ? Qt::RightButton : Qt::LeftButton, chance(0.05));
             break;
         case 7:
-            wheel(anywhere());
+            pressOnAPart();
             break;
         case 8:
-            resize();
+            otherKey();
             break;
         case 9:
-            wait();
+            choose();
+            break;
+        case helpAction:
+            help();
+            break;
+        case 11:
+            drag(anywhere(), anywhere());
+            break;
+        case 12:
+            wheel(anywhere());
+            break;
+        case 13:
+            resize();
             break;
         default:
-            history();
+            wait();
             break;
         }
     }
@@ -704,12 +951,25 @@ protected:
         tally.popupsOpened += popup && !popupOpen ? 1 : 0;
         popupOpen = popup;
         const bool helpOpen = screen->helpDialog() != nullptr;
+        KindOfEvent& ofKind = tally.kinds[kind];
+        ++ofKind.events;
+        ofKind.duringSolve += game.assistant().isSolving() ? 1 : 0;
+        ofKind.helpOpen += helpOpen ? 1 : 0;
+        tally.duringSolve += game.assistant().isSolving() ? 1 : 0;
+        tally.helpOpen += helpOpen ? 1 : 0;
+        tally.boardPlay += isBoardPlay(kind) && boardToPlay() != nullptr ? 1 : 0;
         tally.helpOpened += helpOpen && !helpWasOpen ? 1 : 0;
         tally.helpClosed += !helpOpen && helpWasOpen ? 1 : 0;
         helpWasOpen = helpOpen;
         for (DropDown* list : lists()) {
             shownBefore[list] = list->currentText();
         }
+    }
+
+    // The kinds of action that play on the board itself.
+    static bool isBoardPlay(const std::string& kind) {
+        return kind == "play a tile" || kind == "arrow key" || kind == "line move" ||
+               kind == "undo or redo" || kind == "hint";
     }
 
     void fail(const std::string& what) {
@@ -726,6 +986,7 @@ protected:
 
     std::uint64_t seed = 0;
     bool trace = qEnvironmentVariableIsSet("SOAK_TRACE"); // every event as it happens
+    QElapsedTimer clock;                                  // since the start, for the trace
     // One number of the stream per action seeds that action's own draws: an action that meets
     // the screen in another state (a load finished sooner) draws differently, but the actions
     // after it stay the same, so a seed replays the same stream of actions.
@@ -742,6 +1003,9 @@ protected:
     bool popupOpen = false;
     bool helpWasOpen = false;
     std::map<const QWidget*, QString> shownBefore;
+    int solveStops = 0;             // how often Solve has stopped, for any reason
+    const char* menuWish = nullptr; // the entry the next board menu is opened for, if any
+    std::string kind = "start";     // the kind of action the events come from
     Qt::MouseButtons buttons;
     int timestamp = 0;
 };
@@ -758,8 +1022,8 @@ TEST_F(Soak, EveryEventKeepsTheScreenTrue) {
             random.seed(stream());
             act();
             // Most of a player's events come a moment apart, some in a quick burst.
-            if (chance(0.4)) {
-                pass(pick(30));
+            if (chance(0.3)) {
+                pass(pick(20));
             }
         }
         // Whatever was under way finishes cleanly.
@@ -792,6 +1056,39 @@ TEST_F(Soak, EveryEventKeepsTheScreenTrue) {
     std::fprintf(stderr, "soak: events during:%s\n", during.c_str());
     std::fprintf(stderr, "soak: shapes after resizes: %d portrait, %d landscape, %d square\n",
                  tally.shapes[0], tally.shapes[1], tally.shapes[2]);
+
+    // The mix: what the events were, and what the screen showed when they came.
+    int all = 0;
+    for (const auto& [name, ofKind] : tally.kinds) {
+        all += ofKind.events;
+    }
+    const auto share = [](int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; };
+    std::fprintf(stderr, "soak: mix of %d events: kind, events, share, during Solve, help open\n",
+                 all);
+    for (const auto& [name, ofKind] : tally.kinds) {
+        std::fprintf(stderr, "soak:   %-16s %6d %5.1f %% %5.1f %% %5.1f %%\n", name.c_str(),
+                     ofKind.events, share(ofKind.events, all),
+                     share(ofKind.duringSolve, ofKind.events),
+                     share(ofKind.helpOpen, ofKind.events));
+    }
+    const double boardPlay = share(tally.boardPlay, all);
+    const double duringSolve = share(tally.duringSolve, all);
+    const double helpOpen = share(tally.helpOpen, all);
+    std::fprintf(stderr,
+                 "soak: %.1f %% board play, %.1f %% during Solve (%d watched), %.1f %% with help "
+                 "open; %d pieces moved, %d picture loads, %d hints followed\n",
+                 boardPlay, duringSolve, tally.solvesWatched, helpOpen, tally.piecesMoved,
+                 tally.loads, tally.hintsFollowed);
+
+    // A stream long enough to have a mix plays mostly on the board, watches Solve now and then
+    // and reads the help only for a while: a change to the stream that loses that fails here.
+    if (!failed && eventIndex >= 2000) {
+        EXPECT_GE(boardPlay, 50.0) << "most events play on the board";
+        EXPECT_GE(duringSolve, 5.0) << "Solve plays for a share of the events";
+        EXPECT_LE(helpOpen, 20.0) << "the help dialog is open for a minority of the events";
+        EXPECT_GE(tally.piecesMoved, 5 * tally.loads) << "pieces move far more often than "
+                                                         "pictures load";
+    }
 }
 
 } // namespace
