@@ -401,16 +401,19 @@ protected:
 
     void wait() {
         if (chance(0.3)) {
-            note("wait for the load");
-            const bool ended =
-                turnEventLoopUntil([this] { return !state().isLoadRunning(); }, 60000);
-            if (!ended) {
-                fail("a load did not end within a minute");
-            }
-        } else {
-            const int ms = pick(250);
-            note("wait " + std::to_string(ms) + " ms");
-            pass(ms);
+            waitForTheLoad();
+            return;
+        }
+        const int ms = pick(250);
+        note("wait " + std::to_string(ms) + " ms");
+        pass(ms);
+        settleAndCheck();
+    }
+
+    void waitForTheLoad() {
+        note("wait for the load");
+        if (!turnEventLoopUntil([this] { return !state().isLoadRunning(); }, 60000)) {
+            fail("a load did not end within a minute");
         }
         settleAndCheck();
     }
@@ -590,8 +593,9 @@ protected:
     }
 
     // A question to the solver is answered at once or shows the board busy: waits for the
-    // answer while it is busy, up to a few seconds. False when none came (the keys went
-    // elsewhere, or the search takes longer than a player waits here).
+    // answer while it is busy, up to a few seconds (more under the sanitizers, which slow the
+    // search several times). False when none came (the keys went elsewhere, or the search takes
+    // longer than a player waits here).
     bool waitForTheSolver(const std::function<bool()>& answered) {
         QElapsedTimer asked;
         asked.start();
@@ -601,7 +605,7 @@ protected:
                 return answered() || failed ||
                        (asked.elapsed() > busyAfter + 50 && !assistant().isBusy());
             },
-            3000);
+            VARDELLO_SANITIZED ? 8000 : 3000);
         return answered() && !failed;
     }
 
@@ -761,6 +765,13 @@ protected:
         int total = 0;
         for (const Action& a : actions) {
             total += a.weight;
+        }
+        // A player who chose a new game mostly waits for its board before playing on.
+        if (state().isLoadRunning() && chance(0.6)) {
+            kind = "wait";
+            ++tally.actions[kind];
+            waitForTheLoad();
+            return;
         }
         int draw = pick(total);
         std::size_t which = 0;
@@ -1082,9 +1093,12 @@ TEST_F(Soak, EveryEventKeepsTheScreenTrue) {
 
     // A stream long enough to have a mix plays mostly on the board, watches Solve now and then
     // and reads the help only for a while: a change to the stream that loses that fails here.
+    // Under the sanitizers the solver is several times slower and answers fewer of the player's
+    // questions while the player waits: Solve plays for a smaller share there.
     if (!failed && eventIndex >= 2000) {
         EXPECT_GE(boardPlay, 50.0) << "most events play on the board";
-        EXPECT_GE(duringSolve, 5.0) << "Solve plays for a share of the events";
+        EXPECT_GE(duringSolve, VARDELLO_SANITIZED ? 3.0 : 5.0)
+            << "Solve plays for a share of the events";
         EXPECT_LE(helpOpen, 20.0) << "the help dialog is open for a minority of the events";
         EXPECT_GE(tally.piecesMoved, 5 * tally.loads) << "pieces move far more often than "
                                                          "pictures load";
