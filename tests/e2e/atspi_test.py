@@ -105,27 +105,28 @@ def display_in_use(number):
 
 
 def start_x(log):
-    # An X server of our own on a display nobody uses, checked by asking it for its size: a
-    # server that another test left without its lock file once answered for a display that
-    # Xvfb's own choice (-displayfd) took to be free.
+    # An X server of our own on a display nobody uses. The display counts as ours only once our
+    # own server says it is ready on it (-displayfd writes the number when it listens): a server
+    # that loses the race for a display to another test's exits without writing, and asking the
+    # display for its size alone would have been answered by the other test's server. The
+    # number is also checked against the sockets and lock files first, since a server that
+    # another test left without its lock file once answered for a display that Xvfb's own choice
+    # took to be free.
     first = 400 + os.getpid() % 400
     for number in range(first, first + 200):
         if display_in_use(number):
             continue
         display = ":%d" % number
+        ready, told = os.pipe()
         server = subprocess.Popen(
-            ["Xvfb", display, "-nolisten", "tcp", "-noreset", "-screen", "0", "1600x900x24"],
-            stdout=log, stderr=log)
-        deadline = time.monotonic() + WAIT
-        while server.poll() is None and time.monotonic() < deadline:
-            answer = subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.PIPE,
-                                    stderr=subprocess.DEVNULL, text=True,
-                                    env=dict(os.environ, DISPLAY=display))
-            if answer.returncode == 0:
-                if answer.stdout.split() == ["1600", "900"]:
-                    return server, display
-                break  # someone else's server
-            time.sleep(0.05)
+            ["Xvfb", display, "-displayfd", str(told), "-nolisten", "tcp", "-noreset",
+             "-screen", "0", "1600x900x24"],
+            stdout=log, stderr=log, pass_fds=(told,))
+        os.close(told)
+        with os.fdopen(ready) as answer:
+            said = answer.readline().strip()  # the number, or nothing when the server exits
+        if said == str(number) and server.poll() is None:
+            return server, display
         server.terminate()
         server.wait()
     raise Failure("no free display for Xvfb")
