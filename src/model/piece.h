@@ -31,6 +31,8 @@ public:
     // The row of a piece one row high; throws std::logic_error for a taller piece.
     int Y() const;
 
+    // The number of keys, one for each covered cell, and the key at an index among them.
+    int TileKeyCount() const { return static_cast<int>(_tileKeys.size()); }
     vardello::TileKey TileKey(int index) const {
         return _tileKeys.at(static_cast<std::size_t>(index));
     }

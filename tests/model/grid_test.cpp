@@ -79,6 +79,10 @@ TEST(Grid, PieceAtAndAccessors) {
     Piece& merged = *grid->pieceAt(1, 1);
     EXPECT_THROW(merged.X(), std::logic_error);
     EXPECT_EQ(merged.Y(), 1);
+    ASSERT_EQ(merged.TileKeyCount(), 2);
+    EXPECT_EQ(merged.TileKey(0), 6);
+    EXPECT_EQ(merged.TileKey(1), 7);
+    EXPECT_THROW(merged.TileKey(2), std::out_of_range);
     merged.setLeftX(2);
     EXPECT_EQ(merged.topLeft(), (Point{2, 1}));
     merged.setTopY(0);
