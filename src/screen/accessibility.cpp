@@ -47,18 +47,13 @@ QStringList pageLines(const QWidget* page) {
 // The page in the middle as a notification that shows anew when the player turns to another
 // page: Orca 43 does not speak the focused panel's new name (Qt 6.4 sends the object, not the
 // text, with the change; the board's news has the same cause, see BoardAccessible).
-class PageNewsAccessible : public QAccessibleInterface {
+class PageNewsAccessible : public LeafAccessible {
 public:
     PageNewsAccessible(QAccessibleInterface* pagerInterface, const Pager* pager)
         : _pagerInterface(pagerInterface), _pager(pager) {}
 
     bool isValid() const override { return _pagerInterface->isValid(); }
-    QObject* object() const override { return nullptr; }
     QAccessibleInterface* parent() const override { return _pagerInterface; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -71,7 +66,6 @@ public:
                    ? pageLines(_pager->page(shownPage(*_pager))).join(QLatin1Char(' '))
                    : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
 private:
     QAccessibleInterface* _pagerInterface;

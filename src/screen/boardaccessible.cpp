@@ -14,7 +14,7 @@ namespace vardello {
 
 namespace {
 
-class BoardCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class BoardCellAccessible : public LeafAccessible, public QAccessibleTableCellInterface {
 public:
     BoardCellAccessible(BoardAccessible* table, int row, int column)
         : _table(table), _row(row), _column(column) {}
@@ -27,12 +27,7 @@ public:
     bool isValid() const override {
         return _table->isValid() && _row < _table->rowCount() && _column < _table->columnCount();
     }
-    QObject* object() const override { return nullptr; }
     QAccessibleInterface* parent() const override { return _table; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -56,7 +51,6 @@ public:
         }
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     bool isSelected() const override { return false; }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
@@ -77,17 +71,12 @@ private:
 // focus. It does not speak the description change of the focused board that Qt 6.4 sends: Qt
 // sends the object, not the new text, as the event's data, and Orca speaks that data (measured:
 // "bad content sent to speak(): '[table | Board]'"). The news shows again with each change.
-class BoardNewsAccessible : public QAccessibleInterface {
+class BoardNewsAccessible : public LeafAccessible {
 public:
     explicit BoardNewsAccessible(BoardAccessible* table) : _table(table) {}
 
     bool isValid() const override { return _table->isValid(); }
-    QObject* object() const override { return nullptr; }
     QAccessibleInterface* parent() const override { return _table; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -99,7 +88,6 @@ public:
     QString text(QAccessible::Text type) const override {
         return type == QAccessible::Name ? _table->text(QAccessible::Description) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
 private:
     BoardAccessible* _table;

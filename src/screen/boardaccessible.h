@@ -13,6 +13,18 @@ namespace vardello {
 class BoardArea;
 class Grid;
 
+// What a screen reader reads that is no widget of its own and has nothing inside it (a board's
+// cell, a notification): no object, no children, and a text the reader cannot change.
+class LeafAccessible : public QAccessibleInterface {
+public:
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+};
+
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardArea* area);
