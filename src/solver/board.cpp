@@ -172,9 +172,9 @@ std::shared_ptr<const Board> Board::of(const Grid& grid) {
     return board;
 }
 
-std::shared_ptr<const Board> Board::tilesApart() const {
+std::shared_ptr<const Board> Board::tilesApart(std::size_t goalIndex) const {
     auto apart = std::make_shared<Board>(*this);
-    Cells goal = _goals.front();
+    Cells goal = _goals.at(goalIndex);
     TileKey fresh = std::max(_blankKey, *std::max_element(_solution.begin(), _solution.end())) + 1;
     std::vector<bool> seen(tokens.size(), false);
     for (int c = 0; c < cellCt; ++c) {
@@ -194,7 +194,7 @@ std::shared_ptr<const Board> Board::tilesApart() const {
         apart->_solution[at(c)] = fresh++;
         goal.token[at(c)] = static_cast<std::uint8_t>(apart->tokens.size() - 1);
     }
-    // The blank gets a key of its own too: the layout's position is the only solved one.
+    // The blank gets a key of its own too: that position is the only solved one.
     apart->_blankKey = fresh;
     apart->_keys[0] = {fresh};
     apart->_solution[goal.blank] = fresh;

@@ -84,10 +84,10 @@ public:
     // Throws std::invalid_argument for a board of more than maxSolverCells cells.
     static std::shared_ptr<const Board> of(const Grid& grid);
     // The same board with every unit tile on a token and a key of its own (look-alikes told
-    // apart by their cells in the layout) and the layout's position as its one solved position.
-    // Its positions are made from this board's by choosing which look-alike is which; it reads
-    // no grid (cellsOf(grid) is not for it).
-    std::shared_ptr<const Board> tilesApart() const;
+    // apart by their cells in the solved position goals()[goal]) and that position as its one
+    // solved position. Its positions are made from this board's by choosing which look-alike is
+    // which; it reads no grid (cellsOf(grid) is not for it).
+    std::shared_ptr<const Board> tilesApart(std::size_t goal = 0) const;
     Cells cellsOf(const Grid& grid) const;
     // The cells of a stored position: one token a cell, rows from the top.
     Cells cellsOf(const std::vector<std::uint8_t>& stored) const;

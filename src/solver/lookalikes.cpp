@@ -27,8 +27,9 @@ int labelAt(const Board& board, const Cells& cells, int cell) {
 
 } // namespace
 
-LookAlikes::LookAlikes(const std::shared_ptr<const Board>& board) : _apart(board->tilesApart()) {
-    const Cells& goal = board->goals().front();
+LookAlikes::LookAlikes(const std::shared_ptr<const Board>& board, std::size_t goalIndex)
+    : _apart(board->tilesApart(goalIndex)) {
+    const Cells& goal = board->goals().at(goalIndex);
     const Cells& apartGoal = _apart->goals().front();
     _copies.resize(board->tokens.size());
     _homeOf.assign(4 * _apart->tokens.size(), 0);

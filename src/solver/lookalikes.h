@@ -17,7 +17,8 @@ namespace vardello {
 
 class LookAlikes {
 public:
-    explicit LookAlikes(const std::shared_ptr<const Board>& board);
+    // The look-alikes told apart by their cells in the solved position board->goals()[goal].
+    explicit LookAlikes(const std::shared_ptr<const Board>& board, std::size_t goal = 0);
 
     // The board with its tiles apart.
     const std::shared_ptr<const Board>& apart() const { return _apart; }

@@ -136,16 +136,19 @@ struct SearchRoom {
     PageVector<Node> nodes;
     PageVector<Open> open; // a heap, best first
     MetPositions met;
+    // Where a search ran out of positions: clicks made + weight × bound of the best position
+    // left, in sixteenths.
+    std::uint32_t frontier = 0;
 };
 
 // Best-first on clicks made + weight × the tables' bound: weights near 1 give answers near the
 // shortest, larger ones get there sooner with longer answers. Positions met before are not
-// opened again. nullopt when not found within `maxNodes` positions or stopped (`stopped` tells
-// which).
+// opened again, nor those the bound shows cannot be solved in fewer than `shorterThan` clicks.
+// nullopt when not found within `maxNodes` positions or stopped (`stopped` tells which).
 std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupDistances& distances,
                                                 const Cells& start, double weight,
                                                 std::size_t maxNodes, std::stop_token stop,
-                                                bool& stopped, SearchRoom& room) {
+                                                bool& stopped, SearchRoom& room, int shorterThan) {
     stopped = false;
     if (board.isGoal(start)) {
         return std::vector<Step>{};
@@ -160,6 +163,7 @@ std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupD
     open.clear();
     open.reserve(std::max(maxNodes + 2 * maxSolverCells, megabyte / sizeof(Open)));
     met.clear();
+    room.frontier = ~std::uint32_t{0};
     const auto scaledWeight = static_cast<int>(std::lround(16 * weight));
     auto push = [&](std::uint64_t key, std::uint32_t parent, Step step, int cost, int bound) {
         const auto index = static_cast<std::uint32_t>(nodes.size());
@@ -189,6 +193,7 @@ std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupD
             return std::nullopt;
         }
         if (nodes.size() >= maxNodes) {
+            room.frontier = open.front().priority >> 8;
             break;
         }
         std::pop_heap(open.begin(), open.end());
@@ -221,8 +226,8 @@ std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupD
                 continue;
             }
             const int bound = child.entries.bound();
-            if (bound == GroupDistances::unreached) {
-                continue; // solved from nowhere
+            if (bound == GroupDistances::unreached || node.cost + 1 + bound >= shorterThan) {
+                continue; // solved from nowhere, or not in fewer clicks than an answer in hand
             }
             push(child.key, index, child.step, node.cost + 1, bound);
             // Every solved position has bound 0; the test is only needed there.
@@ -240,6 +245,9 @@ std::optional<std::vector<Step>> searchWeighted(const Board& board, const GroupD
 // Look-alikes, or cells the blank may end on, this many cells apart or more (along rows and
 // columns) send the tables' bounds different ways; the quilts' look-alikes lie two apart.
 constexpr int farApart = 3;
+
+// Tiles apart, a search for each solved position: the plus-sign designs have two.
+constexpr std::size_t maxApartGoals = 4;
 
 int cellsApart(const Board& board, int a, int b) {
     return std::abs(a % board.colCt - b % board.colCt) +
@@ -282,74 +290,134 @@ std::optional<SmallSearch> SmallSearch::of(std::shared_ptr<const Board> board,
     if (std::popcount(board->cellMask() & ~board->wallMask()) > 16) {
         return std::nullopt; // positions are packed four bits a cell into 64
     }
-    std::shared_ptr<const Board> searched = board;
-    std::shared_ptr<const LookAlikes> apart;
-    if (lookAlikes && alternativesLieApart(*board)) {
-        apart = std::make_shared<LookAlikes>(board);
-        searched = apart->apart();
-    }
-    std::optional<GroupDistances> distances = GroupDistances::of(*searched, budget, stop);
-    if (!distances) {
-        return std::nullopt;
-    }
-    SmallSearch search(searched, std::move(*distances));
-    if (apart) {
-        search._gameDistances = GroupDistances::of(*board, budget, stop);
-        if (!search._gameDistances) {
+    const bool apart =
+        lookAlikes && alternativesLieApart(*board) && board->goals().size() <= maxApartGoals;
+    std::optional<GroupDistances> distances;
+    if (!apart) {
+        distances = GroupDistances::of(*board, budget, stop);
+        if (!distances) {
             return std::nullopt;
         }
-        search._game = board;
     }
-    search._lookAlikes = std::move(apart);
+    SmallSearch search(board, distances ? std::move(*distances) : GroupDistances{});
+    if (apart) {
+        for (std::size_t goal = 0; goal < board->goals().size(); ++goal) {
+            auto alike = std::make_shared<LookAlikes>(board, goal);
+            std::optional<GroupDistances> tables =
+                GroupDistances::of(*alike->apart(), budget, stop);
+            if (!tables) {
+                return std::nullopt;
+            }
+            search._aparts.push_back({std::move(alike), std::move(*tables)});
+        }
+    }
     return search;
 }
 
+// A search's tries, from careful weights to greedy ones, each with a budget of positions.
+// Measured on the catalogue's 4×4 boards: weight 1.3 settles most positions within its budget at
+// about 1.03 × the shortest, weight 1.7 most of the rest; the greedier tries are for the last
+// few. A search keeps about 40 bytes a position.
+struct Try {
+    double weight;
+    std::size_t positions;
+};
+constexpr Try tries[] = {{1.3, 10000}, {1.7, 30000}, {2.5, 60000}, {6, 300000}};
+
+// Tiles apart, the second try's weight towards the solved positions not tried on: a look for a
+// shorter answer than the one in hand, where that is more than 13/8 of their bound.
+constexpr Try shorterTry = {1.7, 10000};
+
 std::optional<std::vector<Step>> SmallSearch::solve(const Cells& start,
                                                     std::stop_token stop) const {
-    const std::optional<Cells> from =
-        !_lookAlikes ? start : _lookAlikes->assign(start, [this](const Cells& apart) {
-            const int bound = _distances.lowerBound(apart);
-            return bound < GroupDistances::unreached ? bound : -1;
-        });
-    // A table that never reached the position's group proves that no clicks solve it (where
-    // fixed tiles leave pockets, or on part of a larger board).
-    if (!from || _distances.lowerBound(*from) == GroupDistances::unreached) {
-        return std::nullopt;
-    }
-    // Measured on the catalogue's 4×4 boards: weight 1.3 settles most positions within its
-    // budget at about 1.03 × the shortest, weight 1.7 most of the rest; the greedier tries are
-    // for the last few. Answers come at about 1.06 × the shortest on average, 1.15 at worst per
-    // board, and 95 in 100 within 20 ms. A search keeps about 40 bytes a position.
-    static constexpr struct {
-        double weight;
-        std::size_t positions;
-    } tries[] = {{1.3, 10000}, {1.7, 30000}, {2.5, 60000}, {6, 300000}};
     SearchRoom room;
-    std::optional<std::vector<Step>> steps;
-    for (const auto& attempt : tries) {
-        bool stopped = false;
-        steps = searchWeighted(*_board, _distances, *from, attempt.weight, attempt.positions, stop,
-                               stopped, room);
-        if (stopped) {
-            return std::nullopt;
+    std::optional<std::vector<Step>> best;
+    // One try on `board`; the answer is kept if it is the shortest yet. False when stopped.
+    auto attempt = [&](const Board& board, const GroupDistances& distances, const Cells& from,
+                       const Try& at) {
+        const int shorterThan = best ? static_cast<int>(best->size()) : 255;
+        // A table that never reached the position's group proves that no clicks solve it
+        // (where fixed tiles leave pockets, or on part of a larger board).
+        if (distances.lowerBound(from) >= std::min<int>(shorterThan, GroupDistances::unreached)) {
+            room.frontier = ~std::uint32_t{0};
+            return true;
         }
+        bool stopped = false;
+        std::optional<std::vector<Step>> steps = searchWeighted(
+            board, distances, from, at.weight, at.positions, stop, stopped, room, shorterThan);
         if (steps) {
-            break;
+            best = std::move(steps);
+        }
+        return !stopped;
+    };
+    if (_aparts.empty()) {
+        for (const Try& at : tries) {
+            if (!attempt(*_board, _distances, start, at)) {
+                return std::nullopt;
+            }
+            if (best) {
+                break;
+            }
+        }
+        return best;
+    }
+    // Tiles apart, a search towards each solved position (the plus-sign designs: the blank at
+    // either end), since the nearest by the bound is often not the nearest by clicks: measured
+    // on Level 1's, 43 clicks towards the one the bound rates nearer where 31 do towards the
+    // other. The careful try runs towards each of them, the shortest answer taken. If none
+    // finds one, the other tries go towards the one whose careful try came nearest (the best
+    // clicks + weight × bound it had left), and the others get one short look for a shorter
+    // answer. Measured on the plus-sign designs: answers 1.00-1.07 × the shortest on average per
+    // design and none over 1.19 (towards one solved position: up to 1.15 and 1.48), 95 in 100
+    // within 20 ms.
+    std::vector<std::optional<Cells>> froms;
+    for (const Apart& apart : _aparts) {
+        froms.push_back(apart.lookAlikes->assign(start, [&apart](const Cells& cells) {
+            const int bound = apart.distances.lowerBound(cells);
+            return bound < GroupDistances::unreached ? bound : -1;
+        }));
+    }
+    // The nearest by the bound first: its answer bounds the others' searches.
+    std::vector<std::size_t> order;
+    for (std::size_t a = 0; a < _aparts.size(); ++a) {
+        if (froms[a]) {
+            order.push_back(a);
         }
     }
-    if (_gameDistances) {
-        bool stopped = false;
-        std::optional<std::vector<Step>> direct =
-            searchWeighted(*_game, *_gameDistances, start, tries[0].weight, tries[0].positions,
-                           stop, stopped, room);
-        if (stopped) {
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return _aparts[a].distances.lowerBound(*froms[a]) <
+               _aparts[b].distances.lowerBound(*froms[b]);
+    });
+    std::optional<std::size_t> nearest;
+    std::uint32_t nearestFrontier = ~std::uint32_t{0};
+    for (std::size_t a : order) {
+        if (!attempt(*_aparts[a].lookAlikes->apart(), _aparts[a].distances, *froms[a], tries[0])) {
             return std::nullopt;
         }
-        if (direct && (!steps || direct->size() < steps->size())) {
-            steps = std::move(direct);
+        if (!best && room.frontier < nearestFrontier) {
+            nearest = a;
+            nearestFrontier = room.frontier;
         }
     }
-    return steps;
+    if (best || !nearest) {
+        return best;
+    }
+    const Apart& apart = _aparts[*nearest];
+    for (std::size_t t = 1; t < std::size(tries) && !best; ++t) {
+        if (!attempt(*apart.lookAlikes->apart(), apart.distances, *froms[*nearest], tries[t])) {
+            return std::nullopt;
+        }
+    }
+    for (std::size_t a : order) {
+        if (a != *nearest &&
+            (!best || 8 * best->size() > 13 * static_cast<std::size_t>(
+                                                  _aparts[a].distances.lowerBound(*froms[a]))) &&
+            !attempt(*_aparts[a].lookAlikes->apart(), _aparts[a].distances, *froms[a],
+                     shorterTry)) {
+            return std::nullopt;
+        }
+    }
+    return best;
 }
 
 } // namespace vardello

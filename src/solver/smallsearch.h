@@ -24,13 +24,13 @@ class LookAlikes;
 //
 // Where look-alikes, or the cells the blank may end on, lie far apart (the plus-sign designs),
 // each table picks whichever is nearest for its own group and the bound leads the search in
-// several directions at once. There the search runs on the board with its tiles told apart
-// and the layout's position as the goal, one look-alike standing for each home: for every
-// question the assignment that the tables rate nearest among those the clicks can reach.
-// Measured on the plus-sign designs: answers as short on average as without, and 95 in 100
-// within about 25 ms where it took up to 90. Committing to one solved position costs clicks
-// where another is nearer: a short try on the game's own board follows, and the shorter
-// answer is taken.
+// several directions at once. There the search runs on boards with the tiles told apart, one
+// for each solved position of the game's board (on the plus-sign designs, the blank at either
+// end), each with that position as its goal and tables of its own; one look-alike stands for
+// each home, for every question the assignment that the tables rate nearest among those the
+// clicks can reach. The careful try runs towards every solved position, and where none
+// answers, the greedier ones towards the one it came nearest to, with a short look towards the
+// others for a shorter answer.
 class SmallSearch {
 public:
     // Fills the tables; nullopt when stopped, or for a board of more than 16 open cells.
@@ -45,14 +45,15 @@ private:
     SmallSearch(std::shared_ptr<const Board> board, GroupDistances distances)
         : _board(std::move(board)), _distances(std::move(distances)) {}
 
-    std::shared_ptr<const Board> _board; // the board searched: the game's or its tiles apart
+    std::shared_ptr<const Board> _board; // the game's
     GroupDistances _distances;
-    // Tiles apart: how the game's board's positions become the searched board's.
-    std::shared_ptr<const LookAlikes> _lookAlikes;
-    // Tiles apart: the game's board and its own tables, for a short try that may end on
-    // another of its solved positions.
-    std::shared_ptr<const Board> _game;
-    std::optional<GroupDistances> _gameDistances;
+    // Tiles apart: per solved position of the game's board, how its positions become those of
+    // the board whose one solved position that is, and that board's tables.
+    struct Apart {
+        std::shared_ptr<const LookAlikes> lookAlikes;
+        GroupDistances distances;
+    };
+    std::vector<Apart> _aparts;
 };
 
 } // namespace vardello

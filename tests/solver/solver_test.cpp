@@ -2,8 +2,11 @@
 #include "model/catalogue.h"
 #include "solver/beamsearch.h"
 #include "solver/board.h"
+#include "solver/groupdistances.h"
 #include "solver/solver.h"
 #include "solver/solverplan.h"
+
+#include "../support/shortestsearch.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -205,6 +208,42 @@ TEST(Solver, PlusSignBlankSharesAKey) {
     expectSolves(solver, *near);
     for (int i = 0; i < 3; ++i) {
         expectSolves(solver, *scrambledGrid(factory, 10000, random));
+    }
+}
+
+TEST(Solver, PlusSignAnswersGoToWhicheverSolvedPositionIsNearer) {
+    // Hard scrambles of the plus-sign designs, where the solved position the tables rate
+    // nearer is the further by clicks (Level 1's first: 43 clicks towards it, 29 towards the
+    // other). Every answer within 1.3 × the shortest, replayed to the solved board.
+    struct Row {
+        const char* level;
+        unsigned seed;
+        int scrambles;
+    };
+    const Row rows[] = {{"Level 1 (4×4)", 1013, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        const auto factory = makeWireframes().at(row.level).at("4×4 plus-sign");
+        std::mt19937_64 random(row.seed);
+        std::vector<std::shared_ptr<Grid>> grids;
+        for (int i = 0; i < row.scrambles; ++i) {
+            grids.push_back(scrambledGrid(factory, 10000, random));
+        }
+        Solver solver(SolverPosition::of(*grids.front()));
+        const auto board = Board::of(*grids.front());
+        const std::optional<GroupDistances> bound =
+            GroupDistances::of(*board, {std::size_t{12} << 20, std::size_t{40} << 20}, {});
+        ASSERT_TRUE(bound.has_value());
+        for (const auto& grid : grids) {
+            const auto clicks = solver.solve(SolverPosition::of(*grid));
+            ASSERT_TRUE(clicks.has_value());
+            EXPECT_TRUE(replay(*grid, *clicks)->isSolved());
+            const auto shortest =
+                testing::searchShortestSmall(*board, *bound, board->cellsOf(*grid), 300000000, {});
+            ASSERT_TRUE(shortest.has_value());
+            EXPECT_LE(10 * clicks->size(), 13 * shortest->size())
+                << clicks->size() << " clicks where " << shortest->size() << " do";
+        }
     }
 }
 
