@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -286,7 +287,12 @@ void MyHomePage::build() {
     }
     _boardArea->overlay()->setTargetOpacity(loaded && state.grid()->isSolved() ? 1.0 : 0.0);
 
-    layOut();
+    // A screen not yet shown lays out when its pending resize arrives, at its first show or
+    // grab: laying out now, at the default size of a widget, would set up every text at sizes
+    // no frame ever shows.
+    if (isVisible() || !testAttribute(Qt::WA_PendingResizeEvent)) {
+        layOut();
+    }
     if (loaded) {
         _focus->boardShown();
     }
@@ -356,8 +362,33 @@ void MyHomePage::fitSelectionRow(const Dimensions& d, int width, SectionSizes& s
     // which it fits. The lists measure every entry they can ever hold, so that size follows from
     // the window alone. Only windows too small for a legible size get shortened values.
     const double labelsPerList = d.h2 / d.dropdownFontSize;
-    for (int size = px(d.dropdownFontSize) - 1; size >= smallestLegibleListTextSize; --size) {
-        if (fits(size * labelsPerList, size)) {
+    const auto fitsAt = [&](int size) { return fits(size * labelsPerList, size); };
+    const int largest = px(d.dropdownFontSize) - 1;
+    if (largest < smallestLegibleListTextSize) {
+        return;
+    }
+    // Every size measured costs a font and its shaping, so the search starts near the answer:
+    // the texts grow in proportion to their size while the row's gaps stay, so scaling the size
+    // by the room over the width just measured lands on the answer or a little above it. The row
+    // grows with its text size, so the answer is the largest size that fits: one that fits with
+    // the next one up too wide.
+    const int first = px(d.dropdownFontSize);
+    const int measured = selectionRowWidth(d, sizes.labels, sizes.lists);
+    const int estimate =
+        std::clamp(static_cast<int>(first * static_cast<double>(width) / std::max(measured, 1)),
+                   smallestLegibleListTextSize, largest);
+    if (fitsAt(estimate)) {
+        // At or below the answer: up while the next size fits, then back to the last that did.
+        for (int size = estimate; size < largest; ++size) {
+            if (!fitsAt(size + 1)) {
+                fitsAt(size);
+                break;
+            }
+        }
+        return;
+    }
+    for (int size = estimate - 1; size >= smallestLegibleListTextSize; --size) {
+        if (fitsAt(size)) {
             return;
         }
     }
