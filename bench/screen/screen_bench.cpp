@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
@@ -53,6 +54,9 @@ void ScreenBuildsItsWidgets(benchmark::State& state) {
     for (auto _ : state) {
         MyHomePage screen;
         screen.resize(1275, 850);
+        // The resize a first show delivers, and with it the layout for the first window.
+        QResizeEvent resize(screen.size(), QSize());
+        QCoreApplication::sendEvent(&screen, &resize);
         QCoreApplication::sendPostedEvents();
         state.PauseTiming();
         QThreadPool::globalInstance()->waitForDone();
