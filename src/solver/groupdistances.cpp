@@ -24,21 +24,21 @@ struct Binomials {
 };
 constexpr Binomials binomials;
 
-std::size_t choose(int n, int k) {
+[[gnu::always_inline]] inline std::size_t choose(int n, int k) {
     return binomials.value[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)];
 }
 
 // Counted by hand: on the baseline x86-64 the game is built for, std::popcount is a library
 // call, and with it the bit counts took a tenth of the time to fill the tables (measured on
 // Level 1's quilt). This takes a dozen instructions inline.
-int countCells(std::uint32_t cells) {
+[[gnu::always_inline]] inline int countCells(std::uint32_t cells) {
     cells = cells - ((cells >> 1) & 0x55555555U);
     cells = (cells & 0x33333333U) + ((cells >> 2) & 0x33333333U);
     cells = (cells + (cells >> 4)) & 0x0F0F0F0FU;
     return static_cast<int>((cells * 0x01010101U) >> 24);
 }
 
-std::uint32_t below(int cell) {
+[[gnu::always_inline]] inline std::uint32_t below(int cell) {
     return (1U << cell) - 1;
 }
 
@@ -51,7 +51,7 @@ int nthCell(std::uint32_t cells, int n) {
 
 // The number of a set of cells among all sets of its size within `room`: sets ordered by their
 // highest cell, then the next highest, and so on, counting cells only within `room`.
-std::size_t rankOf(std::uint32_t cells, std::uint32_t room) {
+[[gnu::always_inline]] inline std::size_t rankOf(std::uint32_t cells, std::uint32_t room) {
     std::size_t rank = 0;
     for (int j = 1; cells != 0; cells &= cells - 1, ++j) {
         rank += choose(countCells(room & below(std::countr_zero(cells))), j);
@@ -418,7 +418,8 @@ void GroupDistances::chooseTables(const Board& board, const std::vector<Group>& 
     }
 }
 
-std::size_t GroupDistances::mergedPlacementOf(const TokenMasks& masks) const {
+[[gnu::always_inline]] inline std::size_t
+GroupDistances::mergedPlacementOf(const TokenMasks& masks) const {
     std::size_t placement = 0;
     for (const Merged& piece : _merged) {
         const int first = std::countr_zero(masks[piece.token]);
@@ -428,9 +429,9 @@ std::size_t GroupDistances::mergedPlacementOf(const TokenMasks& masks) const {
     return placement;
 }
 
-std::size_t GroupDistances::placementOf(const Table& table, const std::uint32_t* groupCells,
-                                        std::size_t mergedPlacement,
-                                        std::uint32_t& blankCells) const {
+[[gnu::always_inline]] inline std::size_t
+GroupDistances::placementOf(const Table& table, const std::uint32_t* groupCells,
+                            std::size_t mergedPlacement, std::uint32_t& blankCells) const {
     std::uint32_t room = _open & ~_mergedCells[mergedPlacement];
     std::size_t placement = mergedPlacement;
     for (std::size_t g = 0; g < table.groups.size(); ++g) {
@@ -441,8 +442,9 @@ std::size_t GroupDistances::placementOf(const Table& table, const std::uint32_t*
     return placement;
 }
 
-std::size_t GroupDistances::indexOf(const Table& table, const TokenMasks& masks, int blank,
-                                    std::size_t mergedPlacement) const {
+[[gnu::always_inline]] inline std::size_t
+GroupDistances::indexOf(const Table& table, const TokenMasks& masks, int blank,
+                        std::size_t mergedPlacement) const {
     // Only the table's groups are read: no need to clear the rest.
     std::array<std::uint32_t, maxTokens> groupCells;
     for (std::size_t g = 0; g < table.groups.size(); ++g) {
@@ -474,7 +476,8 @@ GroupDistances::Layout GroupDistances::layoutOf(const Table& table, std::size_t 
     return layout;
 }
 
-GroupDistances::Entries GroupDistances::entriesOf(const Cells& cells) const {
+[[gnu::always_inline]] inline GroupDistances::Entries
+GroupDistances::gatherEntries(const Cells& cells) const {
     TokenMasks masks{};
     for (int c = 0; c < _cellCt; ++c) {
         masks[cells.token[static_cast<std::size_t>(c)]] |= 1U << c;
@@ -505,6 +508,29 @@ GroupDistances::Entries GroupDistances::entriesOf(const Cells& cells) const {
     }
     return entries;
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+GroupDistances::Entries GroupDistances::entriesByHand(const Cells& cells) const {
+    return gatherEntries(cells);
+}
+
+[[gnu::target("popcnt")]] GroupDistances::Entries
+GroupDistances::entriesCountingBits(const Cells& cells) const {
+    return gatherEntries(cells);
+}
+
+GroupDistances::Entries GroupDistances::entriesOf(const Cells& cells) const {
+    // The beam's time goes mostly into these bit counts: the same code built for a processor
+    // that counts bits in one instruction answers a tenth sooner (the widest tries on 5×5,
+    // 2.9 s against 3.2 s, the same answers). The baseline build counts by hand.
+    static const bool countsBits = __builtin_cpu_supports("popcnt");
+    return countsBits ? entriesCountingBits(cells) : entriesByHand(cells);
+}
+#else
+GroupDistances::Entries GroupDistances::entriesOf(const Cells& cells) const {
+    return gatherEntries(cells);
+}
+#endif
 
 // Calls reach(placement, blank) for every click on the table's reduced board from `blank` in
 // `layout` (number `placement`). Going out from the blank, each further click is the one before

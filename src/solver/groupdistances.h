@@ -158,6 +158,11 @@ private:
     std::size_t indexOf(const Table& table, const TokenMasks& masks, int blank,
                         std::size_t mergedPlacement) const;
     Layout layoutOf(const Table& table, std::size_t placement) const;
+    // entriesOf's work, built twice on x86: counting bits by hand, and with the processor's
+    // own instruction where it has one.
+    Entries gatherEntries(const Cells& cells) const;
+    Entries entriesByHand(const Cells& cells) const;
+    Entries entriesCountingBits(const Cells& cells) const;
     bool fill(const Table& table, const Board& board, std::stop_token stop);
     template <typename Reach>
     void forEachClick(const Table& table, const Layout& layout, std::size_t placement, int blank,
