@@ -208,6 +208,10 @@ void GroupDistances::placeMergedPieces(const Board& board) {
                 break;
             }
         }
+        for (int offset = 0; offset < (piece.horizontal ? board.colCt : board.rowCt); ++offset) {
+            piece.offsetAt[static_cast<std::size_t>(piece.lineStart + offset * piece.stride)] =
+                static_cast<std::uint8_t>(offset);
+        }
         piece.radix = _mergedPlacements;
         piece.offsets = static_cast<std::size_t>((piece.horizontal ? board.colCt : board.rowCt) -
                                                  piece.length + 1);
@@ -423,8 +427,7 @@ GroupDistances::mergedPlacementOf(const TokenMasks& masks) const {
     std::size_t placement = 0;
     for (const Merged& piece : _merged) {
         const int first = std::countr_zero(masks[piece.token]);
-        placement +=
-            static_cast<std::size_t>((first - piece.lineStart) / piece.stride) * piece.radix;
+        placement += std::size_t{piece.offsetAt[static_cast<std::size_t>(first)]} * piece.radix;
     }
     return placement;
 }

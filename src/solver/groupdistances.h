@@ -87,7 +87,9 @@ public:
 
     private:
         friend class GroupDistances;
-        std::array<const std::uint8_t*, 2 * maxTables> _at{};
+        // Only the first _count are set: clearing all of them took a tenth of the time to
+        // gather them.
+        std::array<const std::uint8_t*, 2 * maxTables> _at;
         std::size_t _count = 0;
     };
     Entries entriesOf(const Cells& cells) const;
@@ -114,6 +116,9 @@ private:
         int length = 2;
         std::size_t offsets = 1; // how many places its line leaves it
         std::size_t radix = 1;   // its weight in the placement number of the merged pieces
+        // Its offset on the line by its first cell, read where a division took a tenth of the
+        // time to gather a position's entries (one more for an empty mask's countr_zero).
+        std::array<std::uint8_t, maxSolverCells + 1> offsetAt{};
     };
     // A kind of tile that a table follows: all tiles showing one key.
     struct Group {
