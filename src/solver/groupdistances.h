@@ -68,6 +68,19 @@ public:
     // away before reading any waits for memory once per click instead of once per entry.
     class Entries {
     public:
+        Entries() = default;
+        // Copies only the entries that are set: the rest of the array is never written, and
+        // reading it would read indeterminate pointers.
+        Entries(const Entries& other) : _count(other._count) {
+            std::copy_n(other._at.begin(), _count, _at.begin());
+        }
+        Entries& operator=(const Entries& other) {
+            _count = other._count;
+            std::copy_n(other._at.begin(), _count, _at.begin());
+            return *this;
+        }
+        ~Entries() = default;
+
         // Tables that share no kind of tile (see disjoint): their sum guides a search on a
         // board too large for the bound alone to lead it anywhere.
         int sum() const {
