@@ -200,6 +200,13 @@ void tellScreenReader(QAccessibleEvent& event) {
     QAccessible::updateAccessibility(&event);
 }
 
+void showNotificationAnew(QAccessibleInterface* notification) {
+    QAccessibleEvent hidden(notification, QAccessible::ObjectHide);
+    tellScreenReader(hidden);
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
+    tellScreenReader(shown);
+}
+
 void watchAccessibilityEvents(AccessibilityWatcher watcher) {
     accessibilityWatcher = watcher;
 }
@@ -223,10 +230,7 @@ void narrateHelp(HowToPlayDialog* dialog) {
         tellScreenReader(reorder);
         if (auto* pages =
                 dynamic_cast<PagerAccessible*>(QAccessible::queryAccessibleInterface(pager))) {
-            QAccessibleEvent hidden(pages->news(), QAccessible::ObjectHide);
-            tellScreenReader(hidden);
-            QAccessibleEvent shown(pages->news(), QAccessible::ObjectShow);
-            tellScreenReader(shown);
+            showNotificationAnew(pages->news());
         }
     });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 class QAccessibleEvent;
+class QAccessibleInterface;
 
 namespace vardello {
 
@@ -20,6 +21,9 @@ void narrateHelp(HowToPlayDialog* dialog);
 
 // Hands an event to the screen reader, through Qt, and to the watcher, if one is set.
 void tellScreenReader(QAccessibleEvent& event);
+// Hides and shows a notification again, so that a screen reader reads its text out: Orca speaks
+// a notification that shows, whatever has the focus.
+void showNotificationAnew(QAccessibleInterface* notification);
 // Sees every event tellScreenReader sends, whether or not a screen reader listens. Qt's own
 // update handler hears nothing where the platform has no accessibility (the offscreen platform
 // of the tests: measured, QAccessible::isActive() stays false there even after setActive), so

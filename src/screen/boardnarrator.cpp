@@ -122,11 +122,7 @@ void BoardNarrator::announce(const QString& text, bool news) {
     }
     if (auto* table =
             dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(_area))) {
-        // Shown anew, so a screen reader reads it out.
-        QAccessibleEvent hidden(table->news(), QAccessible::ObjectHide);
-        tellScreenReader(hidden);
-        QAccessibleEvent shown(table->news(), QAccessible::ObjectShow);
-        tellScreenReader(shown);
+        showNotificationAnew(table->news());
     }
 }
 
