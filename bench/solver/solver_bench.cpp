@@ -2,18 +2,18 @@
 //
 //   bench_solver [scrambles per board] [board filter]
 //
-// Per board: hint time (the time to the whole answer, which is the time to its first click)
-// as median, 95th percentile and maximum; the first call's time apart (it builds the tables);
-// mean solution length against the best known length; following the plan's hints and asking
-// the solver afresh after every click, both to the solved board; the solver's peak extra
-// resident memory and what is left of it once the solver is gone. On boards of up to 16 cells
-// the first ten scrambles are also solved shortest (deepening searches bounded by group
-// distance tables larger than the solver's, filled after the memory figures are taken; at most
-// 300M positions a scramble) and the answers' lengths compared with those: "opt" is how many
-// were found of how many tried, "ratio<max" the mean and the largest answer / shortest where
-// found. On 5×5 the first three answers are compared with the best that ten seconds of wide
-// beams find (printed as answer/best under the board). Also per board: which of the solver's
-// searches answered how often (Solver::lastSearch).
+// Per board: hint time (the time to the whole answer, which is the time to its first click) as
+// median, 95th percentile and maximum; the first call's time apart (it builds the tables); mean
+// solution length against the best known length; following the plan's hints and asking the solver
+// afresh after every click, both to the solved board; the solver's peak extra resident memory and
+// what is left of it once the solver is gone. On boards of up to 16 cells every scramble is also
+// solved shortest (deepening searches bounded by group distance tables larger than the solver's,
+// filled after the memory figures are taken, on every core; at most 300M positions a scramble) and
+// the answers' lengths compared with those: "opt" is how many were found of how many tried,
+// "ratio<max" the mean and the largest answer / shortest where found, and a last line sums them up
+// over all those boards. On 5×5 the first three answers are compared with the best that ten
+// seconds of wide beams find (printed as answer/best under the board). Also per board: which of
+// the solver's searches answered how often (Solver::lastSearch).
 #include "model/catalogue.h"
 #include "solver/beamsearch.h"
 #include "solver/board.h"
@@ -27,6 +27,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -165,6 +166,7 @@ int run(int scrambles, const std::string& filter) {
     const Wireframes wireframes = makeWireframes();
     int boardIndex = 0;
     bool allGood = true;
+    std::vector<double> smallRatios; // answer / shortest, every scramble of the small boards
     for (const auto& [level, designs] : wireframes.entries()) {
         for (const auto& [design, factory] : designs.entries()) {
             ++boardIndex;
@@ -250,21 +252,35 @@ int run(int scrambles, const std::string& filter) {
                 constexpr std::size_t million = std::size_t{1} << 20;
                 const std::optional<GroupDistances> bound =
                     GroupDistances::of(*board, {12 * million, 40 * million}, {});
-                const std::size_t tries = std::min<std::size_t>(10, grids.size());
-                for (std::size_t i = 0; bound && i < tries; ++i) {
+                // Every scramble, on every core: the shortest searches only read the tables.
+                std::vector<int> shortestOf(grids.size(), -1);
+                std::atomic<std::size_t> next{0};
+                std::vector<std::jthread> workers;
+                for (unsigned t = 0; bound && t < std::max(1U, std::thread::hardware_concurrency());
+                     ++t) {
+                    workers.emplace_back([&] {
+                        for (std::size_t i; (i = next++) < grids.size();) {
+                            if (lengthOf[i] >= 0) {
+                                const auto shortest = testing::searchShortestSmall(
+                                    *board, *bound, board->cellsOf(*grids[i]), 300000000, {});
+                                shortestOf[i] = shortest ? static_cast<int>(shortest->size()) : -1;
+                            }
+                        }
+                    });
+                }
+                workers.clear();
+                for (std::size_t i = 0; i < grids.size(); ++i) {
                     if (lengthOf[i] < 0) {
                         continue;
                     }
                     ++optimumTried;
-                    const auto shortest = testing::searchShortestSmall(
-                        *board, *bound, board->cellsOf(*grids[i]), 300000000, {});
-                    if (shortest) {
+                    if (shortestOf[i] >= 0) {
                         ++optimumFound;
                         const double ratio =
-                            lengthOf[i] /
-                            std::max<double>(1.0, static_cast<double>(shortest->size()));
+                            lengthOf[i] / std::max(1.0, static_cast<double>(shortestOf[i]));
                         ratioSum += ratio;
                         ratioMax = std::max(ratioMax, ratio);
+                        smallRatios.push_back(ratio);
                     }
                 }
             }
@@ -323,6 +339,18 @@ int run(int scrambles, const std::string& filter) {
             std::fflush(stdout);
             allGood = allGood && replayOk && gaveUp == 0 && planOk == scrambles;
         }
+    }
+    if (!smallRatios.empty()) {
+        const auto over = [&](double limit) {
+            return std::count_if(smallRatios.begin(), smallRatios.end(),
+                                 [limit](double r) { return r > limit + 1e-9; });
+        };
+        std::printf("Boards of up to 16 cells: answers %.3f × the shortest on average, at most "
+                    "%.2f; %td of %zu over 1.15, %td over 1.3.\n",
+                    std::accumulate(smallRatios.begin(), smallRatios.end(), 0.0) /
+                        static_cast<double>(smallRatios.size()),
+                    *std::max_element(smallRatios.begin(), smallRatios.end()), over(1.15),
+                    smallRatios.size(), over(1.3));
     }
     std::printf(allGood ? "Every scramble solved and replayed.\n"
                         : "Some scrambles unsolved or not replayed (see above).\n");

@@ -1,4 +1,4 @@
-// The search of the larger boards: see beamsearch.h.
+// The solver's search: see beamsearch.h.
 #include "beamsearch.h"
 
 #include "lookalikes.h"
@@ -20,6 +20,18 @@ constexpr int largestWeight = 5;
 constexpr int stallLayers = 40;
 // No answer on a catalogue board comes near this many clicks.
 constexpr int maxLayers = 2000;
+// The beam's widths, narrow first: 300 answers most positions within a few tens of
+// milliseconds (on 4×4 within ten); the wider tries get through where it stalls. Some
+// positions hold every width up to 4,800 in a pit of the guide (Level 12's second grid: one
+// scramble in fifty, stalled after 113 layers, at the same guide every time), which 19,200
+// gets out of in about two seconds; its positions take up to 30 MB.
+constexpr std::size_t beamWidths[] = {300, 1200, 4800, 19200};
+constexpr std::string_view beamNames[] = {"beam 300", "beam 1200", "beam 4800", "beam 19200"};
+// Guides a board may have one of for each solved position (the plus-sign designs have two).
+constexpr std::size_t maxGuides = 4;
+// Look-alikes are told apart where they can be in this many ways at most: every question
+// rates each way (LookAlikes::assign).
+constexpr std::size_t maxAssignments = 6;
 
 int axisOf(Step step) {
     return isHorizontal(step.direction) ? 1 : 2;
@@ -100,15 +112,12 @@ private:
 
 } // namespace
 
-std::optional<GroupGuide> GroupGuide::of(const std::shared_ptr<const Board>& board,
-                                         std::size_t perTable, std::stop_token stop) {
+std::optional<GroupGuide> GroupGuide::forBoard(std::shared_ptr<const Board> searched,
+                                               std::shared_ptr<const LookAlikes> lookAlikes,
+                                               std::size_t perTable, std::stop_token stop) {
     GroupGuide guide;
-    guide._searched = board;
-    auto lookAlikes = std::make_shared<const LookAlikes>(board);
-    if (lookAlikes->assignmentCt() > 1 && lookAlikes->assignmentCt() <= 6) {
-        guide._searched = lookAlikes->apart();
-        guide._lookAlikes = std::move(lookAlikes);
-    }
+    guide._searched = std::move(searched);
+    guide._lookAlikes = std::move(lookAlikes);
     for (int order = 0; order < 3; ++order) {
         std::optional<GroupDistances> set =
             GroupDistances::disjoint(*guide._searched, perTable, order, stop);
@@ -118,6 +127,48 @@ std::optional<GroupGuide> GroupGuide::of(const std::shared_ptr<const Board>& boa
         guide._sets.push_back(std::move(*set));
     }
     return guide;
+}
+
+std::optional<GroupGuide> GroupGuide::of(const std::shared_ptr<const Board>& board,
+                                         std::size_t perTable, std::stop_token stop) {
+    auto lookAlikes = std::make_shared<const LookAlikes>(board);
+    if (lookAlikes->assignmentCt() > 1 && lookAlikes->assignmentCt() <= maxAssignments) {
+        return forBoard(lookAlikes->apart(), lookAlikes, perTable, stop);
+    }
+    return forBoard(board, nullptr, perTable, stop);
+}
+
+std::optional<std::vector<GroupGuide>> GroupGuide::allOf(const std::shared_ptr<const Board>& board,
+                                                         std::size_t perTable,
+                                                         std::stop_token stop) {
+    // One board with its tiles apart for each solved position, where there are a few.
+    std::vector<std::shared_ptr<const LookAlikes>> apart;
+    const std::size_t goalCt = board->goals().size();
+    for (std::size_t goal = 0; goalCt > 1 && goalCt <= maxGuides && goal < goalCt; ++goal) {
+        apart.push_back(std::make_shared<const LookAlikes>(board, goal));
+    }
+    if (std::any_of(apart.begin(), apart.end(), [](const auto& lookAlikes) {
+            return lookAlikes->assignmentCt() > maxAssignments;
+        })) {
+        apart.clear();
+    }
+    std::vector<GroupGuide> guides;
+    if (apart.empty()) {
+        std::optional<GroupGuide> guide = of(board, perTable, stop);
+        if (!guide) {
+            return std::nullopt;
+        }
+        guides.push_back(std::move(*guide));
+        return guides;
+    }
+    for (std::shared_ptr<const LookAlikes>& lookAlikes : apart) {
+        std::optional<GroupGuide> guide = forBoard(lookAlikes->apart(), lookAlikes, perTable, stop);
+        if (!guide) {
+            return std::nullopt;
+        }
+        guides.push_back(std::move(*guide));
+    }
+    return guides;
 }
 
 std::optional<Cells> GroupGuide::assign(const Cells& start) const {
@@ -336,8 +387,20 @@ std::optional<std::vector<Step>> searchBeam(const GroupGuide& guide, const Cells
     return std::nullopt;
 }
 
-std::optional<std::vector<Step>> searchDeepening(const Board& board, const GroupGuide& guide,
+std::optional<std::vector<Step>> searchDeepening(const Board& board,
+                                                 std::span<const GroupGuide> guides,
                                                  const Cells& start, std::stop_token stop) {
+    // The lowest guide over every solved position's guide that some clicks solve it for.
+    auto guideOf = [&guides](const Cells& cells) {
+        int lowest = -1;
+        for (const GroupGuide& guide : guides) {
+            const int rest = guide.ofAnyAssignment(cells);
+            if (rest >= 0 && (lowest < 0 || rest < lowest)) {
+                lowest = rest;
+            }
+        }
+        return lowest;
+    };
     std::vector<Step> path;
     std::vector<std::uint64_t> onPath{hashOf(start)};
     std::size_t visited = 0;
@@ -372,7 +435,7 @@ std::optional<std::vector<Step>> searchDeepening(const Board& board, const Group
             if (std::find(onPath.begin(), onPath.end(), hash) != onPath.end()) {
                 return; // a round trip
             }
-            const int rest = guide.ofAnyAssignment(next);
+            const int rest = guideOf(next);
             if (rest < 0) {
                 return; // no clicks solve it
             }
@@ -397,7 +460,7 @@ std::optional<std::vector<Step>> searchDeepening(const Board& board, const Group
     if (board.isGoal(start)) {
         return path;
     }
-    int limit = std::max(0, guide.ofAnyAssignment(start));
+    int limit = std::max(0, guideOf(start));
     for (;;) {
         nextLimit = std::numeric_limits<int>::max();
         deepen(deepen, start, 0, limit, 0);
@@ -413,6 +476,43 @@ std::optional<std::vector<Step>> searchDeepening(const Board& board, const Group
         return std::nullopt;
     }
     return path;
+}
+
+std::optional<std::vector<Step>> searchGuided(const Board& board,
+                                              std::span<const GroupGuide> guides,
+                                              const Cells& start, std::stop_token stop,
+                                              std::string_view& by) {
+    by = {};
+    std::vector<std::optional<Cells>> searched;
+    for (const GroupGuide& guide : guides) {
+        searched.push_back(guide.assign(start));
+    }
+    for (std::size_t w = 0; w < std::size(beamWidths); ++w) {
+        std::optional<std::vector<Step>> best;
+        for (std::size_t g = 0; g < guides.size(); ++g) {
+            if (!searched[g]) {
+                continue; // the clicks cannot take it to this guide's solved position
+            }
+            bool stopped = false;
+            std::optional<std::vector<Step>> steps =
+                searchBeam(guides[g], *searched[g], beamWidths[w], stop, stopped);
+            if (stopped) {
+                return std::nullopt;
+            }
+            if (steps && (!best || steps->size() < best->size())) {
+                best = std::move(steps);
+            }
+        }
+        if (best) {
+            by = beamNames[w];
+            return best;
+        }
+    }
+    std::optional<std::vector<Step>> steps = searchDeepening(board, guides, start, stop);
+    if (steps) {
+        by = "deepening";
+    }
+    return steps;
 }
 
 } // namespace vardello

@@ -74,15 +74,6 @@ std::uint32_t cellsOfRank(std::size_t rank, int count, std::uint32_t room) {
 
 } // namespace
 
-GroupDistances::Budget GroupDistances::solverBudget(int openCellCt, std::size_t bytes) {
-    // Tables of about 3 M entries follow five tiles at a time on 4×4 (four when all differ).
-    // Boards of 12 cells answer within about 1.04 × the shortest with half a megabyte in all,
-    // filled in under 0.1 s (3 MB took 0.6 s for 1.03).
-    constexpr std::size_t perTable = std::size_t{3} << 20;
-    const std::size_t total = openCellCt > 12 ? bytes : std::min(bytes, std::size_t{1} << 19);
-    return Budget{std::min(bytes, perTable), total};
-}
-
 std::optional<GroupDistances> GroupDistances::of(const Board& board, Budget budget,
                                                  std::stop_token stop) {
     if (countCells(board.cellMask() & ~board.wallMask()) > maxCells) {
@@ -96,17 +87,9 @@ std::optional<GroupDistances> GroupDistances::disjoint(const Board& board, std::
     return build(board, {perTable, 0}, stop, Choice::disjoint, order);
 }
 
-std::optional<GroupDistances> GroupDistances::exactBut(const Board& board, std::uint8_t anyToken,
-                                                       std::size_t maxEntries,
-                                                       std::stop_token stop) {
-    return build(board, {maxEntries, maxEntries}, stop, Choice::exactBut, anyToken);
-}
-
 std::optional<GroupDistances> GroupDistances::build(const Board& board, Budget budget,
                                                     std::stop_token stop, Choice choice,
-                                                    int detail) {
-    // exactBut's "any" tiles, or the order in which disjoint groups its kinds.
-    const int anyToken = choice == Choice::exactBut ? detail : -1;
+                                                    int order) {
     if (board.cellCt >= maxSolverCells || board.tokens.size() > maxTokens) {
         return std::nullopt;
     }
@@ -133,7 +116,7 @@ std::optional<GroupDistances> GroupDistances::build(const Board& board, Budget b
     std::vector<Group> kinds;
     for (int c = 0; c < board.cellCt; ++c) {
         const std::uint8_t token = goal.token[static_cast<std::size_t>(c)];
-        if (board.tokens[token].shape != TokenShape::Unit || token == anyToken) {
+        if (board.tokens[token].shape != TokenShape::Unit) {
             continue;
         }
         const auto known = std::find_if(kinds.begin(), kinds.end(),
@@ -146,20 +129,12 @@ std::optional<GroupDistances> GroupDistances::build(const Board& board, Budget b
     }
     if (choice == Choice::disjoint) {
         for (std::vector<Group>& run :
-             tables.runsOf(inOrder(board, kinds, detail), budget.perTable)) {
+             tables.runsOf(inOrder(board, kinds, order), budget.perTable)) {
             tables._tables.push_back(tables.tableFor(std::move(run)));
         }
         if (tables._tables.size() > maxTables) {
             return std::nullopt;
         }
-    } else if (choice == Choice::exactBut) {
-        // One table that follows every kind but the "any" tiles: it knows the whole board.
-        Table table = tables.tableFor(kinds);
-        if (table.placements * table.blankCt > budget.total) {
-            return std::nullopt;
-        }
-        tables._exact = true;
-        tables._tables.push_back(std::move(table));
     } else {
         tables.findMirror(board, kinds);
         tables.chooseTables(board, kinds, budget);

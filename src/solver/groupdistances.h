@@ -1,5 +1,6 @@
-// Distance tables for the boards of up to 16 cells: for a group of tile kinds, the fewest clicks
-// that bring that group home, from every place of its tiles, the blank and the merged pieces.
+// Distance tables: for a group of tile kinds, the fewest clicks that bring that group home, from
+// every place of its tiles, the blank and the merged pieces. The solver's guide splits the kinds
+// between its tables (disjoint); the bounds (of) measure its answers against the shortest.
 //
 // One click slides a whole line, up to three tiles on a 4×4 board, so counting each tile's own
 // way home and adding them up overestimates. A table instead follows one group of tiles exactly,
@@ -39,11 +40,8 @@ public:
         std::size_t perTable = 0;
         std::size_t total = 0;
     };
-    // What the solver fills on its first question, at most `bytes`: 4×4 boards take all of
-    // them, smaller boards need less.
-    static Budget solverBudget(int openCellCt, std::size_t bytes);
-
-    // Fills the tables; nullopt when stopped, or for a board of more than 16 cells that are not
+    // Tables whose largest entry bounds the clicks left, for the shortest searches of the tests
+    // and the benchmark; nullopt when stopped, or for a board of more than 16 cells that are not
     // fixed tiles.
     static std::optional<GroupDistances> of(const Board& board, Budget budget,
                                             std::stop_token stop);
@@ -56,12 +54,6 @@ public:
     // the kinds need more tables than a position's entries hold.
     static std::optional<GroupDistances> disjoint(const Board& board, std::size_t perTable,
                                                   int order, std::stop_token stop);
-
-    // One table that follows every kind of tile but `anyToken` (tiles that may stand anywhere):
-    // on a board whose "any" tiles are interchangeable, its bound is the exact number of
-    // clicks. nullopt when stopped or when it would take more than `maxEntries` bytes.
-    static std::optional<GroupDistances> exactBut(const Board& board, std::uint8_t anyToken,
-                                                  std::size_t maxEntries, std::stop_token stop);
 
     // The table entries lowerBound reads for one position, already asked for from memory. The
     // tables outgrow the caches: a search that gathers the entries of every position one click
@@ -158,9 +150,9 @@ private:
         std::uint32_t blankCells = 0; // cells left to the blank and the "any" tiles
     };
 
-    enum class Choice { bounds, exactBut, disjoint };
+    enum class Choice { bounds, disjoint };
     static std::optional<GroupDistances> build(const Board& board, Budget budget,
-                                               std::stop_token stop, Choice choice, int detail = 0);
+                                               std::stop_token stop, Choice choice, int order = 0);
     void placeMergedPieces(const Board& board);
     void findMirror(const Board& board, const std::vector<Group>& kinds);
     Table tableFor(std::vector<Group> groups) const;

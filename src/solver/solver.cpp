@@ -4,8 +4,8 @@
 #include "beamsearch.h"
 #include "board.h"
 #include "pathpolish.h"
-#include "smallsearch.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -13,23 +13,28 @@ namespace vardello {
 
 namespace {
 
-// The beam's group tables: each up to a third of the solver's table size and never under two
-// million entries, which give groups of three tiles on every 5×5 board of the catalogue (up to
-// 27 MB in all, filled in about a second). Groups of two, where two merged pieces of two
-// cells leave the tiles 19 or 20 cells, leave the beam stalled at every width on some
-// scrambles (Level 10's second grid: a third of them at its narrowest width, against one in
-// ten), and the search of last resort takes minutes there.
-std::size_t groupTableEntries(std::size_t tableBytes) {
-    return std::max(tableBytes / 3, std::size_t{2} << 20);
+// The guide's tables, each a third of the solver's table size, within limits measured on the
+// catalogue (a table's entries take a byte each and fill in about 150 ns):
+// - 5×5: never under two million entries, which give groups of three tiles on every board (up
+//   to 27 MB in all, filled in about a second). Groups of two, where two merged pieces of two
+//   cells leave the tiles 19 or 20 cells, leave the beam stalled at every width on some
+//   scrambles (Level 10's second grid: a third of them at its narrowest width, against one in
+//   ten), and the search of last resort takes minutes there.
+// - 4×4: at most two million, groups of four tiles (6 MB, filled in half a second): 256 K gave
+//   answers up to a third longer, and larger tables no shorter ones.
+// - Up to 12 open cells: at most one million, whose answers were as short as with two (with
+//   256 K, up to 1.3 × the shortest on the ring designs, whose look-alikes lie far apart).
+// - Never under 64 K on the small boards (groups of three tiles on 4×4), so that the smallest
+//   tables the tests ask for still lead the beam to an answer.
+std::size_t groupTableEntries(const Board& board, std::size_t tableBytes) {
+    const int openCellCt = std::popcount(board.cellMask() & ~board.wallMask());
+    const std::size_t share = tableBytes / 3;
+    if (openCellCt > 16) {
+        return std::max(share, std::size_t{2} << 20);
+    }
+    return std::clamp(share, std::size_t{64} << 10,
+                      openCellCt > 12 ? std::size_t{2} << 20 : std::size_t{1} << 20);
 }
-
-// The beam's widths, narrow first: 300 answers most positions within a few tens of
-// milliseconds; the wider tries get through where it stalls. Some positions hold every width
-// up to 4,800 in a pit of the guide (Level 12's second grid: one scramble in fifty, stalled
-// after 113 layers, at the same guide every time), which 19,200 gets out of in about two
-// seconds; its positions take up to 30 MB.
-constexpr std::size_t beamWidths[] = {300, 1200, 4800, 19200};
-constexpr std::string_view beamNames[] = {"beam 300", "beam 1200", "beam 4800", "beam 19200"};
 
 } // namespace
 
@@ -39,54 +44,18 @@ Solver::Solver(const SolverPosition& anyPositionOfThatBoard, std::size_t tableBy
 Solver::~Solver() = default;
 
 std::optional<std::vector<Step>> Solver::search(const Cells& start, std::stop_token stop) {
-    const Board& board = *_board;
-    if (std::popcount(board.cellMask() & ~board.wallMask()) <= 16) {
-        if (!_small) {
-            std::optional<SmallSearch> small = SmallSearch::of(
-                _board, GroupDistances::solverBudget(board.cellCt, _tableBytes), stop);
-            if (!small) {
-                return std::nullopt; // stopped
-            }
-            _small = std::make_unique<SmallSearch>(std::move(*small));
-        }
-        if (std::optional<std::vector<Step>> steps = _small->solve(start, stop)) {
-            _lastSearch = "small";
-            return steps;
-        }
-        if (stop.stop_requested()) {
-            return std::nullopt;
-        }
-    }
-    if (!_guide) {
-        std::optional<GroupGuide> guide =
-            GroupGuide::of(_board, groupTableEntries(_tableBytes), stop);
-        if (!guide) {
+    if (_guides.empty()) {
+        std::optional<std::vector<GroupGuide>> guides =
+            GroupGuide::allOf(_board, groupTableEntries(*_board, _tableBytes), stop);
+        if (!guides) {
             if (!stop.stop_requested()) {
                 throw std::logic_error("group tables do not fit the board");
             }
             return std::nullopt;
         }
-        _guide = std::make_unique<GroupGuide>(std::move(*guide));
+        _guides = std::move(*guides);
     }
-    if (const std::optional<Cells> searched = _guide->assign(start)) {
-        for (std::size_t w = 0; w < std::size(beamWidths); ++w) {
-            bool stopped = false;
-            std::optional<std::vector<Step>> steps =
-                searchBeam(*_guide, *searched, beamWidths[w], stop, stopped);
-            if (stopped) {
-                return std::nullopt;
-            }
-            if (steps) {
-                _lastSearch = beamNames[w];
-                return steps;
-            }
-        }
-    }
-    std::optional<std::vector<Step>> steps = searchDeepening(board, *_guide, start, stop);
-    if (steps) {
-        _lastSearch = "deepening";
-    }
-    return steps;
+    return searchGuided(*_board, _guides, start, stop, _lastSearch);
 }
 
 std::optional<std::vector<SolverClick>> Solver::solve(const SolverPosition& from,

@@ -1,16 +1,16 @@
 // The solver: the clicks that take a position of one board to its solved pattern.
 //
-// Boards of up to 16 open cells: a best-first search led by small distance tables
-// (SmallSearch), whose largest entry bounds the clicks left. Larger boards: a beam search over
-// whole positions (searchBeam), 300 positions a layer, then 1,200, 4,800 and 19,200. Its tables
-// (GroupGuide) each follow a few tiles exactly, together with the blank and every merged
-// piece, cut three ways; one click moves tiles of several groups, so their sum overcounts and
-// guides the beam rather than bounding anything. Where those give up, the last resort is a
-// depth-first search below a limit raised step by step (searchDeepening), on the game's own
-// board with every solved position counting (the beam's look-alikes, told apart, commit it to
-// one): it keeps only its path, so it cannot run out of room, and in time it reaches every
-// position the clicks can solve. It is slow on 5×5, and no benchmark scramble has come to it.
-// Every answer is then shortened.
+// On every board, a beam search over whole positions (searchBeam), 300 positions a layer, then
+// 1,200, 4,800 and 19,200. Its tables (GroupGuide) each follow a few tiles exactly, together
+// with the blank and every merged piece, cut three ways; one click moves tiles of several
+// groups, so their sum overcounts and guides the beam rather than bounding anything. Where a
+// board has a few solved positions (the blank at either end of the plus-sign designs), a beam
+// heads for each and the shorter answer is taken. Where every width gives up, the last resort
+// is a depth-first search below a limit raised step by step (searchDeepening), on the game's
+// own board with every solved position counting (the beam's look-alikes, told apart, commit
+// it to one): it keeps only its path, so it cannot run out of room, and in time it reaches
+// every position the clicks can solve. It is slow on 5×5, and no benchmark scramble has come
+// to it. Every answer is then shortened.
 //
 // Thread rules: a Solver is made for one board and may be handed to a worker thread; solve()
 // is called from one thread at a time (it keeps tables between calls and is not locked).
@@ -32,15 +32,14 @@ namespace vardello {
 class Board;
 struct Cells;
 struct Step;
-class SmallSearch;
 class GroupGuide;
 
 class Solver {
 public:
-    // The distance tables of a board, filled on the first question. On a board of up to 16
-    // cells 6 MB take under a second on 4×4, and smaller tables give longer answers. On the
-    // larger boards each group table takes a third of it, never less than 2 MB (smaller tables
-    // leave the search there without an answer for too long).
+    // The distance tables of a board, filled on the first question: each group table takes a
+    // third of it, on 5×5 never less than 2 MB (smaller tables leave the search there without
+    // an answer for too long), on the smaller boards between 64 KB and 2 MB (1 MB up to 12
+    // open cells), where smaller tables give longer answers and larger ones no shorter.
     static constexpr std::size_t defaultTableBytes = std::size_t{6} << 20;
 
     // Any position of the board: only the board's shape and solution are taken from it.
@@ -57,7 +56,7 @@ public:
     std::optional<std::vector<SolverClick>> solve(const SolverPosition& from,
                                                   std::stop_token stop = {});
 
-    // Which search gave the last answer ("small", "beam 300" to "beam 19200", "deepening";
+    // Which search gave the last answer ("beam 300" to "beam 19200", "deepening";
     // empty when solved already or stopped): for the benchmark's figures.
     std::string_view lastSearch() const { return _lastSearch; }
 
@@ -66,8 +65,7 @@ private:
 
     std::shared_ptr<const Board> _board;
     std::size_t _tableBytes;
-    std::unique_ptr<SmallSearch> _small; // boards of up to 16 open cells, built on first use
-    std::unique_ptr<GroupGuide> _guide;  // the beam's tables, built on first use
+    std::vector<GroupGuide> _guides; // the beam's tables, built on first use
     std::string_view _lastSearch;
 };
 

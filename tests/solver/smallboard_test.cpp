@@ -1,11 +1,11 @@
-// The small boards' distance tables and searches, checked against every position of boards
-// small enough to walk whole: the bound never overestimates, answers end solved (also where
-// look-alikes far apart make the search tell them apart), and exact tables and the deepening
-// search give the shortest answers.
+// The distance tables and the searches, checked against every position of boards small enough
+// to walk whole: the bound never overestimates, the beam's and the last resort's answers end
+// solved (also where look-alikes make the guide tell them apart), and exact tables and the
+// shortest search give the shortest answers.
 #include "model/grid.h"
+#include "solver/beamsearch.h"
 #include "solver/board.h"
 #include "solver/groupdistances.h"
-#include "solver/smallsearch.h"
 
 #include "../support/shortestsearch.h"
 
@@ -132,14 +132,14 @@ TEST(GroupDistances, DisjointTablesEachBoundTheClicksAndSumToZeroOnlyWhenSolved)
     }
 }
 
-TEST(SmallSearch, AnswersEndSolvedAndTheDeepeningSearchFindsTheShortest) {
+TEST(GuidedSearch, AnswersEndSolvedAndTheShortestSearchFindsTheShortest) {
     for (const SmallBoard& row : boards) {
         SCOPED_TRACE(row.name);
         const auto board = Board::of(*Grid::Parse(row.colCt, row.rowCt, row.layout));
         const auto distances = GroupDistances::of(*board, row.budget, {});
         ASSERT_TRUE(distances.has_value());
-        const auto search = SmallSearch::of(board, row.budget, {});
-        ASSERT_TRUE(search.has_value());
+        const auto guides = GroupGuide::allOf(board, row.budget.perTable, {});
+        ASSERT_TRUE(guides.has_value());
         const auto left = clicksLeft(*board);
         // Some forty positions of each board, far ones and near ones alike.
         const std::size_t every = std::max<std::size_t>(1, left.size() / 40);
@@ -149,16 +149,22 @@ TEST(SmallSearch, AnswersEndSolvedAndTheDeepeningSearchFindsTheShortest) {
                 continue;
             }
             const Cells start = cellsOf(token);
-            const auto answer = search->solve(start, {});
+            std::string_view by;
+            const auto answer = searchGuided(*board, *guides, start, {}, by);
             ASSERT_TRUE(answer.has_value());
             Cells end = start;
             ASSERT_TRUE(play(*board, end, *answer));
             EXPECT_TRUE(board->isGoal(end));
-            // Exact tables lead the search straight down the shortest way (on a board whose
-            // tiles were not told apart: then the way leads to the layout's position).
+            // Tables that know the whole board lead the beam straight down the shortest way.
             if (row.exact) {
                 EXPECT_EQ(static_cast<int>(answer->size()), clicks);
             }
+            // The last resort, asked on its own, answers too.
+            const auto deepening = searchDeepening(*board, *guides, start, {});
+            ASSERT_TRUE(deepening.has_value());
+            end = start;
+            ASSERT_TRUE(play(*board, end, *deepening));
+            EXPECT_TRUE(board->isGoal(end));
             const auto shortest =
                 testing::searchShortestSmall(*board, *distances, start, 1000000, {});
             ASSERT_TRUE(shortest.has_value());

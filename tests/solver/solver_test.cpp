@@ -177,11 +177,12 @@ TEST(Solver, LastResortReachesTheSolvedBoard) {
         SCOPED_TRACE(level);
         const auto grid = scrambledGrid(wireframes.at(level).at(design), 20, random);
         const auto board = Board::of(*grid);
-        const std::optional<GroupGuide> guide = GroupGuide::of(
+        // On the plus-sign, one guide for each of its two solved positions.
+        const auto guides = GroupGuide::allOf(
             board, board->cellCt > 16 ? std::size_t{2} << 20 : std::size_t{1} << 16, {});
-        ASSERT_TRUE(guide.has_value());
+        ASSERT_TRUE(guides.has_value());
         Cells cells = board->cellsOf(*grid);
-        const auto steps = searchDeepening(*board, *guide, cells, {});
+        const auto steps = searchDeepening(*board, *guides, cells, {});
         ASSERT_TRUE(steps.has_value());
         applySteps(*board, cells, *steps);
         EXPECT_TRUE(board->isGoal(cells));
@@ -211,23 +212,31 @@ TEST(Solver, PlusSignBlankSharesAKey) {
     }
 }
 
-TEST(Solver, PlusSignAnswersGoToWhicheverSolvedPositionIsNearer) {
-    // Hard scrambles of the plus-sign designs, where the solved position the tables rate
-    // nearer is the further by clicks (Level 1's first: 43 clicks towards it, 29 towards the
-    // other). Every answer within 1.3 × the shortest, replayed to the solved board.
+TEST(Solver, SmallBoardAnswersStayNearTheShortest) {
+    // Hard scrambles of the benchmark's sequence that were once answered the long way: the
+    // plus-sign, where the solved position the tables rate nearer is the further by clicks
+    // (Level 1's first: 43 clicks towards it, 29 towards the other), and a quilt whose
+    // look-alikes led a best-first search 56 clicks where 41 do. Every answer within 1.3 × the
+    // shortest, replayed to the solved board.
     struct Row {
         const char* level;
+        const char* design;
         unsigned seed;
-        int scrambles;
+        int first; // of the scrambles made from the seed, the ones checked
+        int end;
     };
-    const Row rows[] = {{"Level 1 (4×4)", 1013, 2}};
+    const Row rows[] = {{"Level 1 (4×4)", "4×4 plus-sign", 1013, 0, 2},
+                        {"Level 2 (4×4)", "4×4 quilt", 1014, 7, 8}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.level);
-        const auto factory = makeWireframes().at(row.level).at("4×4 plus-sign");
+        SCOPED_TRACE(std::string(row.level) + " / " + row.design);
+        const auto factory = makeWireframes().at(row.level).at(row.design);
         std::mt19937_64 random(row.seed);
         std::vector<std::shared_ptr<Grid>> grids;
-        for (int i = 0; i < row.scrambles; ++i) {
-            grids.push_back(scrambledGrid(factory, 10000, random));
+        for (int i = 0; i < row.end; ++i) {
+            auto grid = scrambledGrid(factory, 10000, random);
+            if (i >= row.first) {
+                grids.push_back(std::move(grid));
+            }
         }
         Solver solver(SolverPosition::of(*grids.front()));
         const auto board = Board::of(*grids.front());
