@@ -20,8 +20,8 @@ namespace {
 //   cells leave the tiles 19 or 20 cells, leave the beam stalled at every width on some
 //   scrambles (Level 10's second grid: a third of them at its narrowest width, against one in
 //   ten), and the search of last resort takes minutes there.
-// - 4×4: at most two million, groups of four tiles (6 MB, filled in half a second): 256 K gave
-//   answers up to a third longer, and larger tables no shorter ones.
+// - 4×4: at most two million, groups of four tiles (6 MB, filled in 0.3–1.4 s): with 256 K
+//   answers went up to 1.33 × the shortest, and 1 M answered about as well as 2 M.
 // - Up to 12 open cells: at most one million, whose answers were as short as with two (with
 //   256 K, up to 1.3 × the shortest on the ring designs, whose look-alikes lie far apart).
 // - Never under 64 K on the small boards (groups of three tiles on 4×4), so that the smallest

@@ -39,7 +39,7 @@ public:
     // The distance tables of a board, filled on the first question: each group table takes a
     // third of it, on 5×5 never less than 2 MB (smaller tables leave the search there without
     // an answer for too long), on the smaller boards between 64 KB and 2 MB (1 MB up to 12
-    // open cells), where smaller tables give longer answers and larger ones no shorter.
+    // open cells), where smaller tables give longer answers.
     static constexpr std::size_t defaultTableBytes = std::size_t{6} << 20;
 
     // Any position of the board: only the board's shape and solution are taken from it.
