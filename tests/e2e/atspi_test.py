@@ -13,6 +13,7 @@ until a deadline; nothing sleeps for a fixed time before a check.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -132,6 +133,13 @@ def start_x(log):
     raise Failure("no free display for Xvfb")
 
 
+def session_call(destination, path, method, *arguments):
+    return subprocess.run(
+        ["dbus-send", "--session", "--print-reply=literal", "--dest=" + destination, path,
+         method, *arguments], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+        text=True).stdout
+
+
 def xdotool(display, *arguments):
     subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=display), check=True,
                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -144,17 +152,23 @@ def main():
     heard = []  # (event type, source role, source name, description then)
     log = tempfile.TemporaryFile()
     xlog = tempfile.TemporaryFile()
+    runtime_dir = tempfile.mkdtemp(prefix="atspi-test-")
     try:
+        # The accessibility bus's socket in a folder of this run's own, not the user's one that
+        # a concurrent copy of this test would take over.
+        os.environ["XDG_RUNTIME_DIR"] = runtime_dir
         server, display = start_x(xlog)
         processes.append(server)
         os.environ["DISPLAY"] = display
+        # One accessibility bus, ours, for the game and this client alike: once the launcher
+        # holds its name on the session bus, asking for the bus starts no second one (whose
+        # socket would be the user's, shared with a concurrent copy of this test).
         processes.append(subprocess.Popen(
             ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        game = subprocess.Popen(
-            [game_path], stdout=log, stderr=subprocess.STDOUT,
-            env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb"))
-        processes.append(game)
+        wait_for("the accessibility bus", lambda: "true" in session_call(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+            "string:org.a11y.Bus"))
 
         def heard_it(event):
             try:
@@ -165,9 +179,18 @@ def main():
             except GLib.Error:
                 pass
 
+        # Listening before the game starts: a game asks the registry once which events are
+        # listened to and then follows its news of new listeners, and a listener added while it
+        # was asking could go unheard (the notification's showing, now and then on a loaded
+        # machine, while the description changes came through).
         pyatspi.Registry.registerEventListener(
             heard_it, "object:property-change:accessible-description",
             "object:state-changed:showing")
+
+        game = subprocess.Popen(
+            [game_path], stdout=log, stderr=subprocess.STDOUT,
+            env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb"))
+        processes.append(game)
 
         def application():
             for app in pyatspi.Registry.getDesktop(0):
@@ -271,6 +294,7 @@ def main():
                 process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 process.kill()
+        shutil.rmtree(runtime_dir, ignore_errors=True)
 
 
 if __name__ == "__main__":
