@@ -213,28 +213,29 @@ TEST(Solver, PlusSignBlankSharesAKey) {
 }
 
 TEST(Solver, SmallBoardAnswersStayNearTheShortest) {
-    // Hard scrambles of the benchmark's sequence that were once answered the long way: the
-    // plus-sign, where the solved position the tables rate nearer is the further by clicks
-    // (Level 1's first: 43 clicks towards it, 29 towards the other), and a quilt whose
+    // Hard scrambles of the benchmark's sequence that were once answered the long way: a
+    // plus-sign, whose two solved positions (the blank at either end) need a beam each (Level
+    // 6's seventh: 31 clicks towards the first, 20 towards the other), and a quilt whose
     // look-alikes led a best-first search 56 clicks where 41 do. Every answer within 1.3 × the
     // shortest, replayed to the solved board.
     struct Row {
         const char* level;
         const char* design;
         unsigned seed;
-        int first; // of the scrambles made from the seed, the ones checked
-        int end;
+        // The scrambles to check, counted in the order the seed makes them: [from, to).
+        int from;
+        int to;
     };
-    const Row rows[] = {{"Level 1 (4×4)", "4×4 plus-sign", 1013, 0, 2},
+    const Row rows[] = {{"Level 6 (4×4)", "4×4 plus-sign", 1028, 6, 7},
                         {"Level 2 (4×4)", "4×4 quilt", 1014, 7, 8}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.level) + " / " + row.design);
         const auto factory = makeWireframes().at(row.level).at(row.design);
         std::mt19937_64 random(row.seed);
         std::vector<std::shared_ptr<Grid>> grids;
-        for (int i = 0; i < row.end; ++i) {
+        for (int i = 0; i < row.to; ++i) {
             auto grid = scrambledGrid(factory, 10000, random);
-            if (i >= row.first) {
+            if (i >= row.from) {
                 grids.push_back(std::move(grid));
             }
         }
